@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/ProgrammZustand.h"
+
+// The program's data files, read and written at the moments the screens decide.
+// The per-person operations (settings, results, deletion) do nothing and return true when
+// Personenkennung is empty, and touch no file and return false when the identifier is not usable
+// as part of a file name (kennungPruefen). PersonenlisteSpeichern writes an unusable current
+// identifier as the empty text. Every operation returns false when a file could not be written.
+
+bool OptionenLaden(ProgrammZustand& z);
+bool OptionenSpeichern(ProgrammZustand& z);
+
+bool ErgebnisseLaden(ProgrammZustand& z);
+bool ErgebnisseSpeichern(ProgrammZustand& z);
+
+bool PersonenzahlLaden(ProgrammZustand& z);
+bool PersonenzahlSpeichern(ProgrammZustand& z);
+bool PersonenlisteLaden(ProgrammZustand& z);
+bool PersonenlisteSpeichern(ProgrammZustand& z);
+
+// Removes the settings and results files of the current person; a missing file is no error.
+bool PersonendateienLoeschen(ProgrammZustand& z);

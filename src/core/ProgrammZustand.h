@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+#include "core/Ergebnisse.h"
+#include "core/Laufzustand.h"
+#include "core/Optionen.h"
+#include "core/Personen.h"
+
+// The one process-wide state of the program, made by main and handed to every screen.
+struct ProgrammZustand {
+    explicit ProgrammZustand(QString ordner) : programmordner(std::move(ordner)) {}
+
+    QString programmordner;  // folder of the program file; every path is relative to it
+
+    Optionen optionen;
+    Standardwerte standard;
+    QString StandardBildpfad;
+    QString Bildpfad;
+    float Bildverhaeltnis = 0;
+
+    Ergebnisse ergebnisse;
+    Personen personen;
+    Laufzustand lauf;
+
+    QColor Hintergrundfarbe;
+    int16_t KnopfBreite = 0;
+    int16_t KnopfHoehe = 0;
+
+    int16_t BegruessungGezeigt = 0;
+    int16_t NeueKennungEingegeben = 0;
+    int16_t LoeschPosition = 0;
+    int16_t MausGesperrt = 0;
+
+    QString datenordner() const { return programmordner + "/Daten"; }
+    QString bilddatei(const QString& name) const { return programmordner + "/Bilder/" + name; }
+    QString klangdatei(const QString& name) const { return programmordner + "/Audio/" + name; }
+    QString optionendatei() const { return datenordner() + "/" + personen.Personenkennung + "_Opt.dat"; }
+    QString ergebnisdatei() const {
+        return datenordner() + "/" + personen.Personenkennung + "_Stats.dat";
+    }
+    QString personenzahldatei() const { return datenordner() + "/init.dat"; }
+    QString personenlistendatei() const { return datenordner() + "/list.dat"; }
+};
+
+// The start-up step of the instruction screen (without the welcome screen): background colour,
+// standard button size, screen-dependent defaults and the default picture path.
+// W and H are the screen in twips.
+void startschrittAusfuehren(ProgrammZustand& z, double W, double H, const QColor& hintergrund);

@@ -1,0 +1,5 @@
+#include "app/Anwendung.h"
+
+int main(int argc, char** argv) {
+    return anwendungAusfuehren(argc, argv);
+}

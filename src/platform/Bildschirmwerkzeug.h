@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+class Bildschirmmass;
+
+// Small helpers every screen uses to follow the program's look and its twips layout.
+
+// Places a widget at a rectangle given in twips (relative to its parent).
+void setzeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben, double breite,
+                double hoehe);
+void verschiebeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben);
+
+// Size of a widget in twips.
+double breiteTwips(const QWidget* w, const Bildschirmmass& m);
+double hoeheTwips(const QWidget* w, const Bildschirmmass& m);
+
+// A font by its Windows name (mapped to Liberation fonts), size in points.
+QFont schrift(const QString& name, double punkte, bool fett = false, bool kursiv = false);
+
+// Sets the background colour of a widget (and, for buttons, their face).
+void hintergrundSetzen(QWidget* w, const QColor& farbe);
+
+// Makes `fenster` a top-level window filling the whole screen with the given caption, a title
+// bar without system menu or minimise/maximise/close buttons, and the given background.
+void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund);
+
+// The 3-D light system colour (a light grey), the program's background.
+QColor farbe3DHell();
+
+// Installs the font substitutions for the Windows font names (once, at program start).
+void schriftersatzEinrichten();

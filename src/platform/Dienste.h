@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+struct ProgrammZustand;
+class Uhr;
+
+// Message boxes: modal, one OK button, no icon, title "Glitzertupfjagen". Returns once the
+// user has closed the box.
+class Meldungen {
+public:
+    virtual ~Meldungen() = default;
+    virtual void zeigen(const QString& text) = 0;
+};
+
+// Asynchronous playing of a wave file; a new sound cuts off the one still playing.
+class Klang {
+public:
+    virtual ~Klang() = default;
+    virtual void PlaySound(const QString& pfad) = 0;
+};
+
+// The whole screen in twips, and the conversion of twips to pixels.
+class Bildschirmmass {
+public:
+    virtual ~Bildschirmmass() = default;
+    virtual double breiteTwips() const = 0;
+    virtual double hoeheTwips() const = 0;
+    virtual double twipsProPixelX() const = 0;
+    virtual double twipsProPixelY() const = 0;
+
+    int pixelX(double twips) const;  // rounded to the nearest pixel
+    int pixelY(double twips) const;
+    double twipsX(int pixel) const { return pixel * twipsProPixelX(); }
+    double twipsY(int pixel) const { return pixel * twipsProPixelY(); }
+};
+
+// The file-open dialog. Returns the chosen full path, or an empty text when cancelled.
+class Dateiauswahl {
+public:
+    virtual ~Dateiauswahl() = default;
+    virtual QString DateiAuswaehlen(const QString& filter, const QString& startordner,
+                                    QWidget* besitzer) = 0;
+};
+
+// Waits against absolute deadlines of the clock (Uhr::Millisekunden), inside the one event
+// loop. A pumping wait lets input be handled meanwhile; a blocking wait discards every key and
+// mouse input that arrives before the deadline. `danach` runs once the clock has reached
+// `frist`, unless the wait was cancelled or `kontext` was destroyed first.
+class Warten {
+public:
+    enum class Art { Pumpend, Blockierend };
+    using Kennung = int;
+
+    virtual ~Warten() = default;
+    virtual Kennung bis(double frist, Art art, QObject* kontext, std::function<void()> danach) = 0;
+    virtual void abbrechen(Kennung kennung) = 0;
+};
+
+// The screens the program can go to. oeffnen() builds the screen afresh and shows it; the
+// calling screen closes itself afterwards. Returns false for a screen this build does not have
+// yet; the caller then stays where it is.
+enum class Ziel {
+    Instruktion,
+    Hauptmenue,
+    Optionen,
+    Uebung,
+    Speichern,
+    Statistik,
+    Verlaufsuebersicht,
+    Loeschen,
+    Abschied,
+};
+
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    virtual bool oeffnen(Ziel ziel) = 0;
+};
+
+// Everything a screen needs from outside, made once by main (or by a test) and handed on.
+struct Dienste {
+    ProgrammZustand* zustand = nullptr;
+    Uhr* uhr = nullptr;
+    Warten* warten = nullptr;
+    Meldungen* meldungen = nullptr;
+    Klang* klang = nullptr;
+    Bildschirmmass* bildschirm = nullptr;
+    Dateiauswahl* dateiauswahl = nullptr;
+    Navigator* navigator = nullptr;
+};

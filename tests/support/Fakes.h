@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/Uhr.h"
+#include "platform/Dienste.h"
+
+// A clock the test moves by hand.
+class FakeUhr : public Uhr {
+public:
+    double Millisekunden() const override { return ms; }
+    QDateTime jetzt() const override { return datumZeit; }
+
+    double ms = 1000.0;
+    QDateTime datumZeit{QDate(2024, 1, 15), QTime(14, 30, 0)};
+};
+
+// Records every message; can run an action while a message "is shown" (e.g. to answer).
+class FakeMeldungen : public Meldungen {
+public:
+    void zeigen(const QString& text) override {
+        texte << text;
+        if (beimZeigen) beimZeigen(text);
+    }
+    QStringList texte;
+    std::function<void(const QString&)> beimZeigen;
+};
+
+// Records the files played.
+class FakeKlang : public Klang {
+public:
+    void PlaySound(const QString& pfad) override { gespielt << pfad; }
+    QStringList gespielt;
+};
+
+// A fixed screen: 15360 x 11520 twips (1024 x 768 pixels at 15 twips per pixel) by default.
+class FakeBildschirm : public Bildschirmmass {
+public:
+    FakeBildschirm(double b = 15360, double h = 11520) : breite(b), hoehe(h) {}
+    double breiteTwips() const override { return breite; }
+    double hoeheTwips() const override { return hoehe; }
+    double twipsProPixelX() const override { return 15; }
+    double twipsProPixelY() const override { return 15; }
+    double breite;
+    double hoehe;
+};
+
+// Returns the path the test chose.
+class FakeDateiauswahl : public Dateiauswahl {
+public:
+    QString DateiAuswaehlen(const QString& filter, const QString& startordner, QWidget*) override {
+        letzterFilter = filter;
+        letzterStartordner = startordner;
+        ++aufrufe;
+        return naechsterPfad;
+    }
+    QString naechsterPfad;
+    QString letzterFilter;
+    QString letzterStartordner;
+    int aufrufe = 0;
+};
+
+// A discrete-event simulation of the waits: pending waits are kept until the test runs them;
+// running one moves the fake clock to its deadline first.
+class FakeWarten : public Warten {
+public:
+    explicit FakeWarten(FakeUhr& uhr) : uhr_(uhr) {}
+
+    struct Eintrag {
+        double frist;
+        Art art;
+        QPointer<QObject> kontext;
+        bool mitKontext;
+        std::function<void()> danach;
+    };
+
+    Kennung bis(double frist, Art art, QObject* kontext, std::function<void()> danach) override {
+        const Kennung k = ++letzteKennung_;
+        offen_[k] = Eintrag{frist, art, kontext, kontext != nullptr, std::move(danach)};
+        arten.push_back(art);
+        return k;
+    }
+    void abbrechen(Kennung k) override { offen_.erase(k); }
+
+    // Number of waits still pending (whose context is alive).
+    int anzahlOffen() {
+        aufraeumen();
+        return static_cast<int>(offen_.size());
+    }
+    // Deadline of the earliest pending wait, or -1.
+    double naechsteFrist() {
+        aufraeumen();
+        double beste = -1;
+        for (auto& [k, e] : offen_)
+            if (beste < 0 || e.frist < beste) beste = e.frist;
+        return beste;
+    }
+    // Runs the earliest pending wait: the clock moves to its deadline (never backwards).
+    // Returns false when nothing is pending.
+    bool naechsteAusfuehren() {
+        aufraeumen();
+        if (offen_.empty()) return false;
+        auto it = offen_.begin();
+        for (auto j = offen_.begin(); j != offen_.end(); ++j)
+            if (j->second.frist < it->second.frist) it = j;
+        Eintrag e = std::move(it->second);
+        offen_.erase(it);
+        if (uhr_.ms < e.frist) uhr_.ms = e.frist;
+        e.danach();
+        return true;
+    }
+    // Runs pending waits until none is left or `grenze` waits have run.
+    int alleAusfuehren(int grenze = 100000) {
+        int n = 0;
+        while (n < grenze && naechsteAusfuehren()) ++n;
+        return n;
+    }
+    // Runs every wait whose deadline is not after `zeit`, then sets the clock to `zeit`.
+    void bisZeit(double zeit) {
+        while (true) {
+            double f = naechsteFrist();
+            if (f < 0 || f > zeit) break;
+            naechsteAusfuehren();
+        }
+        if (uhr_.ms < zeit) uhr_.ms = zeit;
+    }
+
+    std::vector<Art> arten;  // kinds of all waits requested, in order
+
+private:
+    void aufraeumen() {
+        for (auto it = offen_.begin(); it != offen_.end();)
+            if (it->second.mitKontext && it->second.kontext.isNull())
+                it = offen_.erase(it);
+            else
+                ++it;
+    }
+    FakeUhr& uhr_;
+    std::map<Kennung, Eintrag> offen_;
+    Kennung letzteKennung_ = 0;
+};
+
+// Records the screens asked for; optionally really opens them through `weiter`.
+class FakeNavigator : public Navigator {
+public:
+    bool oeffnen(Ziel ziel) override {
+        ziele.push_back(ziel);
+        if (weiter) return weiter(ziel);
+        return true;
+    }
+    std::vector<Ziel> ziele;
+    std::function<bool(Ziel)> weiter;
+};
