@@ -91,4 +91,10 @@ struct Dienste {
     Bildschirmmass* bildschirm = nullptr;
     Dateiauswahl* dateiauswahl = nullptr;
     Navigator* navigator = nullptr;
+    std::function<void()> programmBeenden;  // ends the program (after the farewell screen)
 };
+
+// Every screen is a full-screen top-level window built by its constructor from the services
+// and opened by oeffnen(), which runs its load sequence and shows it. The navigator (src/app)
+// builds and opens the screens; a screen that goes on to another calls navigator->oeffnen()
+// and then closes itself (screens are deleted on close).
