@@ -1,0 +1,84 @@
+#include "platform/QtDienste.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QUrl>
+
+void QtMeldungen::zeigen(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Glitzertupfjagen"),
+                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QtKlang::~QtKlang() {
+    qDeleteAll(effekte_);
+}
+
+QSoundEffect* QtKlang::effekt(const QString& pfad) {
+    auto it = effekte_.find(pfad);
+    if (it != effekte_.end())
+        return it.value();
+    auto* e = new QSoundEffect;
+    e->setSource(QUrl::fromLocalFile(pfad));
+    effekte_.insert(pfad, e);
+    return e;
+}
+
+void QtKlang::vorladen(const QStringList& pfade) {
+    for (const QString& p : pfade)
+        if (QFileInfo::exists(p))
+            effekt(p);
+}
+
+void QtKlang::PlaySound(const QString& pfad) {
+    if (laufend_)
+        laufend_->stop();
+    laufend_ = nullptr;
+    if (!QFileInfo::exists(pfad))
+        return;  // a missing sound file stays silent
+    laufend_ = effekt(pfad);
+    laufend_->play();
+}
+
+namespace {
+double twipsProPixel(bool horizontal) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return 15.0;
+    const double dpi = horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
+    return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+}  // namespace
+
+double QtBildschirm::twipsProPixelX() const {
+    return twipsProPixel(true);
+}
+
+double QtBildschirm::twipsProPixelY() const {
+    return twipsProPixel(false);
+}
+
+double QtBildschirm::breiteTwips() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() * twipsProPixelX() : 0.0;
+}
+
+double QtBildschirm::hoeheTwips() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() * twipsProPixelY() : 0.0;
+}
+
+QString QtDateiauswahl::DateiAuswaehlen(const QString& filter, const QString& startordner,
+                                        QWidget* besitzer) {
+    const QString pfad = QFileDialog::getOpenFileName(besitzer, QString(), startordner, filter);
+    if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
+        return {};
+    return pfad;
+}
