@@ -1,0 +1,88 @@
+#include "app/Anwendung.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+#include "core/ProgrammZustand.h"
+#include "core/Uhr.h"
+#include "navigation/frmAbschied.h"
+#include "navigation/frmHauptmenue.h"
+#include "navigation/frmInstruktion.h"
+#include "navigation/frmPatientenkennungLoeschen.h"
+#include "platform/Bildschirmwerkzeug.h"
+#include "platform/EreignisWarten.h"
+#include "platform/QtDienste.h"
+#include "settings/frmOptionen.h"
+#include "training/frmSpeichern.h"
+#include "training/frmUebung.h"
+
+namespace {
+template <typename Bildschirm>
+bool bauenUndOeffnen(Dienste& d) {
+    auto* b = new Bildschirm(d);
+    b->oeffnen();
+    return true;
+}
+}  // namespace
+
+bool Bildschirmfolge::oeffnen(Ziel ziel) {
+    switch (ziel) {
+        case Ziel::Instruktion:
+            return bauenUndOeffnen<frmInstruktion>(dienste_);
+        case Ziel::Hauptmenue:
+            return bauenUndOeffnen<frmHauptmenü>(dienste_);
+        case Ziel::Optionen:
+            return bauenUndOeffnen<frmOptionen>(dienste_);
+        case Ziel::Uebung:
+            return bauenUndOeffnen<frmÜbung>(dienste_);
+        case Ziel::Speichern:
+            return bauenUndOeffnen<frmSpeichern>(dienste_);
+        case Ziel::Loeschen:
+            return bauenUndOeffnen<frmPatientenkennungLöschen>(dienste_);
+        case Ziel::Abschied:
+            return bauenUndOeffnen<frmAbschied>(dienste_);
+        case Ziel::Statistik:
+        case Ziel::Verlaufsuebersicht:
+            return false;  // not part of this version yet
+    }
+    return false;
+}
+
+int anwendungAusfuehren(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    schriftersatzEinrichten();
+
+    const QString ordner = QCoreApplication::applicationDirPath();
+    QDir(ordner).mkpath(QStringLiteral("Daten"));
+
+    ProgrammZustand zustand(ordner);
+    SteadyUhr uhr;
+    EreignisWarten warten(uhr);
+    QtMeldungen meldungen;
+    QtKlang klang;
+    klang.vorladen({zustand.klangdatei("fanfare.wav"), zustand.klangdatei("Treffer.wav"),
+                    zustand.klangdatei("Spät.wav"), zustand.klangdatei("Applaus.wav"),
+                    zustand.klangdatei("Ciao.wav")});
+    QtBildschirm bildschirm;
+    QtDateiauswahl dateiauswahl;
+
+    Dienste dienste;
+    Bildschirmfolge folge(dienste);
+    dienste.zustand = &zustand;
+    dienste.uhr = &uhr;
+    dienste.warten = &warten;
+    dienste.meldungen = &meldungen;
+    dienste.klang = &klang;
+    dienste.bildschirm = &bildschirm;
+    dienste.dateiauswahl = &dateiauswahl;
+    dienste.navigator = &folge;
+    dienste.programmBeenden = [] { QCoreApplication::quit(); };
+
+    // The screens close themselves; the program ends only through the farewell screen.
+    app.setQuitOnLastWindowClosed(false);
+    folge.oeffnen(Ziel::Instruktion);
+    return app.exec();
+}
