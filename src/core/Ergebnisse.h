@@ -8,8 +8,8 @@
 // All stored runs of the current person. Run k sits at position k (1..AnzahlMessungen);
 // position 0 holds no run and reads as 0.
 struct Ergebnisse {
-    static constexpr int Kapazitaet = 1000;       // runs
-    static constexpr int MaxReaktionen = 1000;    // valid times per run
+    static constexpr int Kapazitaet = 1000;     // runs
+    static constexpr int MaxReaktionen = 1000;  // valid times per run
 
     int16_t AnzahlMessungen = 0;
     std::vector<double> Datum = std::vector<double>(Kapazitaet + 1);

@@ -19,7 +19,8 @@ struct Personen {
 
 // init.dat: AnzahlPersonen as 2 bytes little-endian.
 QByteArray personenzahlKodieren(int16_t anzahl);
-int16_t personenzahlDekodieren(const QByteArray& daten);  // missing bytes read as 0, clamped 0..1000
+int16_t personenzahlDekodieren(
+    const QByteArray& daten);  // missing bytes read as 0, clamped 0..1000
 
 // list.dat: quoted lines with CR LF in Windows-1252, the current person first.
 QByteArray personenlisteKodieren(const Personen& p);

@@ -37,7 +37,9 @@ struct ProgrammZustand {
     QString datenordner() const { return programmordner + "/Daten"; }
     QString bilddatei(const QString& name) const { return programmordner + "/Bilder/" + name; }
     QString klangdatei(const QString& name) const { return programmordner + "/Audio/" + name; }
-    QString optionendatei() const { return datenordner() + "/" + personen.Personenkennung + "_Opt.dat"; }
+    QString optionendatei() const {
+        return datenordner() + "/" + personen.Personenkennung + "_Opt.dat";
+    }
     QString ergebnisdatei() const {
         return datenordner() + "/" + personen.Personenkennung + "_Stats.dat";
     }

@@ -15,8 +15,11 @@ inline double intAbrunden(double x) {
 
 // Converts to a 16-bit field, saturating instead of wrapping.
 inline int16_t alsInt16(double x) {
-    if (std::isnan(x)) return 0;
-    if (x > 32767.0) return 32767;
-    if (x < -32768.0) return -32768;
+    if (std::isnan(x))
+        return 0;
+    if (x > 32767.0)
+        return 32767;
+    if (x < -32768.0)
+        return -32768;
     return static_cast<int16_t>(x);
 }
