@@ -15,17 +15,26 @@
 // (a negative value: nothing to wait for) and blockierend() whether input must be discarded
 // until then (the 1600 ms end of a run). The onset of a stimulus is read from the clock right
 // after the screen has drawn the picture.
+//
+// Every wait is a state with an absolute deadline, so time spent handling input never lengthens
+// a pause. A deadline that has passed is handled by the next tick(); a press is taken in the
+// state the machine is in, so the driver calls tick() first when a deadline has passed.
+//
+// Construct it when the training screen opens: it resets what opening the screen resets
+// (AnzahlGueltig, GeschaffteZeilen, AnzahlFehlerrueckmeldungen, MausGesperrt).
+// laufFertig() and laufAbgebrochen() are the last thing the run does in its call, so the screen
+// may destroy the Lauf from inside them.
 class Lauf {
 public:
     enum class Zustand {
-        Bereit,        // start button visible
-        Seitenpause,   // pause before a page
-        Vorlauf,       // pause before the first cell of a page
-        Darbietung,    // picture shown
-        Pause,         // random pause after a stimulus
-        Zeilenpause,   // extra pause after a row
-        Abschluss,     // 1600 ms before the save screen, input discarded
-        Beendet,       // save screen or main menu asked for; nothing more happens
+        Bereit,       // start button visible
+        Seitenpause,  // pause before a page
+        Vorlauf,      // pause before the first cell of a page
+        Darbietung,   // picture shown
+        Pause,        // random pause after a stimulus
+        Zeilenpause,  // extra pause after a row
+        Abschluss,    // 1600 ms before the save screen, input discarded
+        Beendet,      // save screen or main menu asked for; nothing more happens
     };
 
     // `zufall` returns uniform numbers in [0, 1) for the random pauses.
@@ -53,11 +62,50 @@ public:
     bool mausGesperrt() const;
 
 private:
+    int zellenProSeite() const;
+    bool laeuftUndPumpt() const;
+    bool zeileKomplett() const;
+    bool vonAussenBeendet();
+
+    // Entering the states of the run.
+    void laufStarten(double jetzt);
+    void seitenstart(double jetzt);
+    void vorlaufBeginnen(double jetzt);
+    void darbietungBeginnen();
+    void darbietungBeenden(double jetzt);
+    void pauseBeginnen(double jetzt);
+    void zeilenpauseBeginnen(double jetzt);
+    void weiter(double jetzt);
+    void abschlussBeginnen(double jetzt);
+    void fristErreicht(double jetzt);
+
+    // Reactions and their feedback.
+    void reaktionVerarbeiten(double jetzt);
+    void ersteReaktion(double jetzt);
+    void warnungBeginnen(double jetzt);
+    void warnungBeenden();
+    void zeilenRueckmeldung();
+    float zufallsPause();
+
     ProgrammZustand& z_;
     LaufAnzeige& anzeige_;
     const Uhr& uhr_;
     std::function<double()> zufall_;
     Zustand zustand_ = Zustand::Bereit;
     double warnungBis_ = -1;
-    // Further working values (Reizbeginn, Tastendruecke, ...) are private to the implementation.
+    double frist_ = -1;  // deadline of every waiting state except Darbietung
+    int k_ = 0;          // cell of the current page whose turn it is
+
+    // Working values of the run.
+    double Reizbeginn_ = -1;  // onset of the current stimulus; -1 until a page's first one
+    int Tastendruecke_ = 0;   // presses for the current stimulus
+    bool ReizGetroffen_ = false;
+    int ZeilenTreffer_ = 0;  // hits in the current row; kept across a page change
+    bool SpaetTonGespielt_ = false;
+    double PausenBeginn_ = 0;
+    float Pausendauer_ = 0;
+    double ErfolgAnstieg_ = 0;  // rise of the aimed success probability in this run
 };
+
+// Uniform numbers in [0, 1) for the random pauses, seeded from the time of day.
+std::function<double()> zufallAusTageszeit();

@@ -1,0 +1,347 @@
+#include "training/Lauf.h"
+
+#include <QTime>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "core/Rundung.h"
+#include "training/LaufTexte.h"
+#include "training/SollzeitAnpassen.h"
+
+namespace {
+constexpr double Abschlusswartezeit = 1600;
+constexpr double Warnungsdauer = 4000;
+constexpr double ApplausZusatzpause = 4000;  // longer pause after a complete row
+}  // namespace
+
+Lauf::Lauf(ProgrammZustand& zustand, LaufAnzeige& anzeige, const Uhr& uhr,
+           std::function<double()> zufall)
+    : z_(zustand), anzeige_(anzeige), uhr_(uhr), zufall_(std::move(zufall)) {
+    z_.lauf.GeschaffteZeilen = 0;
+    z_.lauf.AnzahlGueltig = 0;
+    z_.lauf.AnzahlFehlerrueckmeldungen = 0;
+    z_.MausGesperrt = 0;
+}
+
+// ---- Inputs -------------------------------------------------------------------------------
+
+void Lauf::druck(double jetzt) {
+    if (zustand_ == Zustand::Bereit) {
+        laufStarten(jetzt);
+        return;
+    }
+    if (!laeuftUndPumpt() || vonAussenBeendet())
+        return;
+    reaktionVerarbeiten(jetzt);
+}
+
+void Lauf::starten(double jetzt) {
+    if (zustand_ == Zustand::Bereit)
+        laufStarten(jetzt);
+}
+
+void Lauf::abbruchknopfGedrueckt() {
+    if (laeuftUndPumpt())
+        z_.MausGesperrt = 1;
+}
+
+void Lauf::abbrechen() {
+    // The end wait discards all input, and after the end nothing happens any more.
+    if (zustand_ == Zustand::Abschluss || zustand_ == Zustand::Beendet)
+        return;
+    z_.MausGesperrt = 1;
+    z_.lauf.LaufBeendet = 1;
+    if (warnungAktiv())
+        warnungBeenden();
+    zustand_ = Zustand::Beendet;
+    anzeige_.laufAbgebrochen(z_.lauf.AnzahlGueltig > 2);
+}
+
+void Lauf::tick(double jetzt) {
+    if (zustand_ == Zustand::Bereit || zustand_ == Zustand::Beendet)
+        return;
+    if (vonAussenBeendet())
+        return;
+    if (warnungAktiv()) {
+        // The run stands still while the warning is shown; deadlines that passed meanwhile
+        // fire right after it.
+        if (jetzt < warnungBis_)
+            return;
+        warnungBeenden();
+    }
+    while (jetzt >= naechsteFrist()) {
+        if (zustand_ == Zustand::Abschluss) {
+            zustand_ = Zustand::Beendet;
+            anzeige_.laufFertig();
+            return;
+        }
+        fristErreicht(jetzt);
+    }
+}
+
+double Lauf::naechsteFrist() const {
+    switch (zustand_) {
+        case Zustand::Bereit:
+        case Zustand::Beendet:
+            return -1;
+        case Zustand::Darbietung:
+            // Read afresh: a reaction may have moved the target time of this presentation.
+            if (warnungAktiv())
+                return warnungBis_;
+            return Reizbeginn_ + z_.lauf.AktuelleSollzeit;
+        default:
+            if (warnungAktiv())
+                return warnungBis_;
+            return frist_;
+    }
+}
+
+bool Lauf::mausGesperrt() const {
+    return z_.MausGesperrt != 0;
+}
+
+// ---- Helpers ------------------------------------------------------------------------------
+
+int Lauf::zellenProSeite() const {
+    const Optionen& o = z_.optionen;
+    if (o.AnzahlX < 1 || o.AnzahlY < 1)
+        return 0;
+    return o.AnzahlX * o.AnzahlY;
+}
+
+bool Lauf::laeuftUndPumpt() const {
+    switch (zustand_) {
+        case Zustand::Seitenpause:
+        case Zustand::Vorlauf:
+        case Zustand::Darbietung:
+        case Zustand::Pause:
+        case Zustand::Zeilenpause:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Lauf::zeileKomplett() const {
+    return z_.optionen.AnzahlX > 0 && ZeilenTreffer_ == z_.optionen.AnzahlX;
+}
+
+// Whoever sets LaufBeendet while the run waits ends it; the run then takes no further step.
+bool Lauf::vonAussenBeendet() {
+    if (!laeuftUndPumpt() || z_.lauf.LaufBeendet != 1)
+        return false;
+    warnungBis_ = -1;
+    zustand_ = Zustand::Beendet;
+    return true;
+}
+
+float Lauf::zufallsPause() {
+    const Optionen& o = z_.optionen;
+    const float u = static_cast<float>(zufall_());
+    const float pause = (o.PauseMax - o.PauseMin) * u + o.PauseMin;
+    // Damaged settings must not stop the run forever.
+    return std::isfinite(pause) ? pause : 0.0f;
+}
+
+// ---- The states of the run ----------------------------------------------------------------
+
+void Lauf::laufStarten(double jetzt) {
+    anzeige_.laufBeginnt();
+    z_.lauf.AnzahlGueltig = 0;
+    ErfolgAnstieg_ = 0;
+    z_.lauf.Seitenzaehler = 0;
+    z_.lauf.LaufBeendet = 0;
+    seitenstart(jetzt);
+}
+
+void Lauf::seitenstart(double jetzt) {
+    Laufzustand& l = z_.lauf;
+    Reizbeginn_ = -1;  // presses are no reactions until the page's first stimulus
+    const int seite = l.Seitenzaehler + 1;
+    l.Seitenzaehler = alsInt16(seite);
+    if (seite > z_.optionen.AnzahlSeiten) {
+        abschlussBeginnen(jetzt);
+        return;
+    }
+    anzeige_.seiteLeeren();
+    l.AktuelleZelle = 0;
+    // After a complete last row on the page before, the applause gets its time.
+    const double t0 = rundenGerade(jetzt);
+    frist_ = t0 + z_.optionen.PauseZwischenZeilen + (zeileKomplett() ? ApplausZusatzpause : 0);
+    zustand_ = Zustand::Seitenpause;
+}
+
+void Lauf::vorlaufBeginnen(double jetzt) {
+    if (zellenProSeite() == 0) {
+        // A page without cells (damaged settings) has nothing to show.
+        seitenstart(jetzt);
+        return;
+    }
+    k_ = 1;
+    z_.lauf.AktuelleZelle = 1;
+    frist_ = rundenGerade(jetzt) + z_.optionen.PauseZwischenZeilen;
+    zustand_ = Zustand::Vorlauf;
+}
+
+void Lauf::darbietungBeginnen() {
+    Tastendruecke_ = 0;
+    if ((k_ - 1) % z_.optionen.AnzahlX == 0)
+        ZeilenTreffer_ = 0;
+    zustand_ = Zustand::Darbietung;
+    anzeige_.bildZeigen(k_);
+    // Read after drawing, so that the reaction time does not include the drawing.
+    Reizbeginn_ = uhr_.Millisekunden();
+}
+
+void Lauf::darbietungBeenden(double jetzt) {
+    if (z_.optionen.ProzentFeedback == 1)
+        zeilenRueckmeldung();
+    if (!ReizGetroffen_) {
+        anzeige_.klangSpielen(QStringLiteral("Spät.wav"));
+        SpaetTonGespielt_ = true;
+        anzeige_.bildVerbergenRahmenFuellen(k_);
+    }
+    ReizGetroffen_ = false;
+    pauseBeginnen(jetzt);
+}
+
+void Lauf::pauseBeginnen(double jetzt) {
+    PausenBeginn_ = jetzt;
+    Pausendauer_ = zufallsPause();
+    frist_ = PausenBeginn_ + Pausendauer_;
+    zustand_ = Zustand::Pause;
+}
+
+void Lauf::zeilenpauseBeginnen(double jetzt) {
+    const double t0 = rundenGerade(jetzt);
+    frist_ = t0 + z_.optionen.PauseZwischenZeilen + (zeileKomplett() ? ApplausZusatzpause : 0);
+    zustand_ = Zustand::Zeilenpause;
+}
+
+void Lauf::weiter(double jetzt) {
+    ++k_;
+    if (k_ <= zellenProSeite()) {
+        z_.lauf.AktuelleZelle = alsInt16(k_);
+        darbietungBeginnen();
+    } else {
+        z_.lauf.AktuelleZelle = 0;
+        seitenstart(jetzt);
+    }
+}
+
+void Lauf::abschlussBeginnen(double jetzt) {
+    z_.lauf.LaufBeendet = 1;
+    frist_ = rundenGerade(jetzt) + Abschlusswartezeit;
+    zustand_ = Zustand::Abschluss;
+}
+
+void Lauf::fristErreicht(double jetzt) {
+    switch (zustand_) {
+        case Zustand::Seitenpause:
+            vorlaufBeginnen(jetzt);
+            break;
+        case Zustand::Vorlauf:
+            darbietungBeginnen();
+            break;
+        case Zustand::Darbietung:
+            darbietungBeenden(jetzt);
+            break;
+        case Zustand::Pause: {
+            const bool zeilenende = k_ % z_.optionen.AnzahlX == 0 && k_ != zellenProSeite();
+            if (zeilenende)
+                zeilenpauseBeginnen(jetzt);
+            else
+                weiter(jetzt);
+            break;
+        }
+        case Zustand::Zeilenpause:
+            weiter(jetzt);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Reactions ----------------------------------------------------------------------------
+
+void Lauf::reaktionVerarbeiten(double jetzt) {
+    if (Reizbeginn_ <= 0)
+        return;  // page started, its first stimulus not yet shown
+    ++Tastendruecke_;
+    // Only the second press of a stimulus is warned about, and never on the page's last cell,
+    // where no stimulus follows that the warning could cover.
+    if (z_.optionen.Tastenkontrolle == 1 && Tastendruecke_ == 2 &&
+        z_.lauf.AktuelleZelle != zellenProSeite()) {
+        warnungBeginnen(jetzt);
+    }
+    if (Tastendruecke_ == 1)
+        ersteReaktion(jetzt);
+}
+
+void Lauf::ersteReaktion(double jetzt) {
+    Laufzustand& l = z_.lauf;
+    const Optionen& o = z_.optionen;
+
+    ErfolgAnstieg_ += l.ErfolgZuwachs;
+    // A press long after its stimulus (very long pauses) is stored as the longest time the
+    // results file can hold; it is classified by the time it really took.
+    const double t = rundenGerade(jetzt - Reizbeginn_);
+    if (l.AnzahlGueltig < Laufzustand::MaxZeiten) {
+        ++l.AnzahlGueltig;
+        l.Einzelzeiten[static_cast<size_t>(l.AnzahlGueltig)] = alsInt16(t);
+    }
+    anzeige_.letzteIstzeitSetzen(zahlAlsText(t));
+
+    if (t > l.AktuelleSollzeit) {
+        // Late. Once a stimulus has ended unhit, late presses stay silent.
+        if (!SpaetTonGespielt_)
+            anzeige_.klangSpielen(QStringLiteral("Spät.wav"));
+        ReizGetroffen_ = false;
+    } else if (t >= o.Toleranz) {
+        ++ZeilenTreffer_;
+        if (o.ProzentFeedback == 1)
+            zeilenRueckmeldung();
+        // The hit that completes its row gets the applause below instead.
+        if (ZeilenTreffer_ != o.AnzahlX)
+            anzeige_.klangSpielen(QStringLiteral("Treffer.wav"));
+        ReizGetroffen_ = true;
+    }
+
+    SollzeitAnpassen(z_, ErfolgAnstieg_);
+    anzeige_.naechsteSollzeitSetzen(zahlAlsText(l.AktuelleSollzeit));
+    // Before the run's first valid time there is no median to show.
+    anzeige_.aktuellerMedianSetzen(l.AnzahlGueltig > 0 ? zahlAlsText(intAbrunden(l.AktuellerMedian))
+                                                       : QString());
+
+    if (zeileKomplett() && l.AktuelleZelle % o.AnzahlX == 0) {
+        anzeige_.klangSpielen(QStringLiteral("Applaus.wav"));
+        ++l.GeschaffteZeilen;
+    }
+}
+
+void Lauf::warnungBeginnen(double jetzt) {
+    ++z_.lauf.AnzahlFehlerrueckmeldungen;
+    warnungBis_ = jetzt + Warnungsdauer;
+    anzeige_.warnungZeigen(tastenkontrollText());
+}
+
+void Lauf::warnungBeenden() {
+    warnungBis_ = -1;
+    anzeige_.warnungVerbergen();
+}
+
+void Lauf::zeilenRueckmeldung() {
+    const int x = z_.optionen.AnzahlX;
+    const int zelle = z_.lauf.AktuelleZelle;
+    if (zelle < 1 || zelle % x != 0)
+        return;
+    anzeige_.zeilenRueckmeldung(zelle, zelle / x, zeilenProzentText(ZeilenTreffer_, x));
+}
+
+std::function<double()> zufallAusTageszeit() {
+    const auto keim = static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay());
+    auto generator = std::make_shared<std::mt19937>(keim);
+    // 32 random bits over 2^32: never reaches 1.
+    return [generator] { return static_cast<double>((*generator)()) / 4294967296.0; };
+}
