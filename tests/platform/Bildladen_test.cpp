@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/Bildladen.h"
+
+namespace {
+
+QString datenordner() {
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data");
+}
+
+void anhaengen16(QByteArray& b, int wert) {
+    b.append(static_cast<char>(wert & 0xFF));
+    b.append(static_cast<char>((wert >> 8) & 0xFF));
+}
+
+// A GIF that Qt can read but not write: 128 palette entries give 8-bit LZW codes, and a clear
+// code every 100 pixels keeps them at 8 bits, so each byte of the data is one pixel.
+QByteArray gifErzeugen(int breite, int hoehe) {
+    QByteArray g("GIF89a");
+    anhaengen16(g, breite);
+    anhaengen16(g, hoehe);
+    g.append('\xF6');  // global colour table of 128 entries
+    g.append('\0');
+    g.append('\0');
+    QByteArray palette(128 * 3, '\0');
+    palette[3] = '\xFF';  // entry 1: red
+    g.append(palette);
+    g.append('\x2C');
+    anhaengen16(g, 0);
+    anhaengen16(g, 0);
+    anhaengen16(g, breite);
+    anhaengen16(g, hoehe);
+    g.append('\0');
+    g.append('\x07');  // LZW minimum code size
+
+    QByteArray codes;
+    for (int i = 0; i < breite * hoehe; ++i) {
+        if (i % 100 == 0)
+            codes.append('\x80');  // clear
+        codes.append((i / breite) < hoehe / 2 ? '\x01' : '\x00');
+    }
+    codes.append('\x81');  // end of information
+    for (qsizetype pos = 0; pos < codes.size(); pos += 255) {
+        const QByteArray block = codes.mid(pos, 255);
+        g.append(static_cast<char>(block.size()));
+        g.append(block);
+    }
+    g.append('\0');
+    g.append('\x3B');
+    return g;
+}
+
+void schreiben(const QString& pfad, const QByteArray& bytes) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(Bildladen, RasterbilderHabenIhreNatuerlicheGroesse) {
+    QTemporaryDir ordner;
+    QImage vorlage(300, 200, QImage::Format_RGB32);
+    vorlage.fill(Qt::red);
+    ASSERT_TRUE(vorlage.save(ordner.filePath("breit.bmp"), "BMP"));
+    ASSERT_TRUE(vorlage.save(ordner.filePath("breit.jpg"), "JPEG"));
+    schreiben(ordner.filePath("breit.gif"), gifErzeugen(300, 200));
+
+    for (const char* name : {"breit.bmp", "breit.gif", "breit.jpg"}) {
+        SCOPED_TRACE(name);
+        const QImage bild = bildLaden(ordner.filePath(QString::fromLatin1(name)));
+        ASSERT_FALSE(bild.isNull());
+        EXPECT_EQ(bild.size(), QSize(300, 200));
+        EXPECT_FLOAT_EQ(static_cast<float>(bild.width()) / static_cast<float>(bild.height()), 1.5f);
+    }
+}
+
+TEST(Bildladen, DerInhaltZaehltNichtDieEndung) {
+    // A JPEG saved under .bmp still loads: users rename files.
+    QTemporaryDir ordner;
+    QImage vorlage(40, 20, QImage::Format_RGB32);
+    vorlage.fill(Qt::blue);
+    ASSERT_TRUE(vorlage.save(ordner.filePath("eigentlich.bmp"), "JPEG"));
+    EXPECT_EQ(bildLaden(ordner.filePath("eigentlich.bmp")).size(), QSize(40, 20));
+}
+
+TEST(Bildladen, MetadateiWirdDeckendGezeichnet) {
+    // tiny.wmf: a placeable metafile of 1000 x 600 units at 576 units per inch, a yellow
+    // rectangle with a thick blue border from (50, 50) to (950, 550) and an ellipse inside.
+    const QImage bild = bildLaden(datenordner() + "/tiny.wmf");
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_NEAR(bild.width(), 1000.0 / 576.0 * 96.0, 2.0);
+    EXPECT_NEAR(bild.height(), 600.0 / 576.0 * 96.0, 2.0);
+
+    // Inside the rectangle, left of the ellipse: the brush colour, fully opaque.
+    const QColor innen = bild.pixelColor(bild.width() * 15 / 100, bild.height() / 2);
+    EXPECT_EQ(innen.alpha(), 255);
+    EXPECT_GT(innen.red(), 200);
+    EXPECT_GT(innen.green(), 200);
+    EXPECT_LT(innen.blue(), 60);
+    // The pen draws the border blue.
+    const QColor rand = bild.pixelColor(2, bild.height() / 2);
+    EXPECT_GT(rand.blue(), 200);
+    EXPECT_LT(rand.red(), 60);
+}
+
+TEST(Bildladen, UnlesbareDateienGebenKeinBild) {
+    QTemporaryDir ordner;
+    QFile wmf(datenordner() + "/tiny.wmf");
+    ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+    const QByteArray metadatei = wmf.readAll();
+
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Fall faelle[] = {
+        {"leer.bmp", QByteArray()},
+        {"text.bmp", QByteArray("Das ist kein Bild, nur Text.")},
+        {"abgeschnitten.bmp", QByteArray("BM\x36\x00\x01\x00\x00\x00", 8)},
+        {"nur_kopf.wmf", metadatei.left(22)},
+        {"unsinn.wmf", QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(200, '\x7F')},
+        {"nur_null.gif", QByteArray(64, '\0')},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = ordner.filePath(QString::fromLatin1(fall.name));
+        schreiben(pfad, fall.bytes);
+        EXPECT_TRUE(bildLaden(pfad).isNull());
+    }
+    EXPECT_TRUE(bildLaden(ordner.filePath("fehlt.bmp")).isNull());
+    EXPECT_TRUE(bildLaden(ordner.path()).isNull());  // a folder
+    EXPECT_TRUE(bildLaden(QString()).isNull());
+}
