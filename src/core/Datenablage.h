@@ -6,7 +6,9 @@
 // The per-person operations (settings, results, deletion) do nothing and return true when
 // Personenkennung is empty, and touch no file and return false when the identifier is not usable
 // as part of a file name (kennungPruefen). PersonenlisteSpeichern writes an unusable current
-// identifier as the empty text. Every operation returns false when a file could not be written.
+// identifier as the empty text. Every operation returns false when a file could not be written;
+// a reader returns false when its file could not be created or read, and then fills the state
+// as from an empty file.
 
 bool OptionenLaden(ProgrammZustand& z);
 bool OptionenSpeichern(ProgrammZustand& z);

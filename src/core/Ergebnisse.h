@@ -48,5 +48,6 @@ QTime tagesbruchteilAlsUhrzeit(double bruchteil);
 QByteArray ergebnisseKodieren(const Ergebnisse& e);
 
 // Reads a results file. Never trusts the file: the count and each record's number of times
-// are clamped to 0..1000, fields beyond the end read as 0. The store is emptied first.
+// are clamped to 0..1000, fields beyond the end read as 0, and a run whose record would begin
+// beyond the end is not counted. The store is emptied first.
 void ergebnisseDekodieren(const QByteArray& daten, Ergebnisse& e);

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "core/Kennung.h"
+#include "core/Personen.h"
+#include "core/Windows1252.h"
+
+namespace {
+
+Personen annaUndBert(const QString& aktuell) {
+    Personen p;
+    p.AnzahlPersonen = 2;
+    p.Personenliste[1] = "Anna";
+    p.Personenliste[2] = "Bert";
+    p.Personenkennung = aktuell;
+    return p;
+}
+
+}  // namespace
+
+TEST(Windows1252, ZeichenUndBytes) {
+    const struct {
+        char16_t zeichen;
+        unsigned char byte;
+    } faelle[] = {{u'A', 0x41}, {u'ü', 0xFC}, {u'ß', 0xDF}, {u'ÿ', 0xFF}, {u'€', 0x80},
+                  {u'„', 0x84}, {u'Ÿ', 0x9F}, {u'Ž', 0x8E}, {0xA0, 0xA0}, {u'–', 0x96}};
+    for (const auto& f : faelle) {
+        const QString text(QChar(f.zeichen));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(inWindows1252Darstellbar(text));
+        EXPECT_EQ(nachWindows1252(text), QByteArray(1, static_cast<char>(f.byte)));
+        EXPECT_EQ(ausWindows1252(QByteArray(1, static_cast<char>(f.byte))), text);
+    }
+}
+
+TEST(Windows1252, JedesByteUeberstehtDieRundreise) {
+    QByteArray alle;
+    for (int b = 0; b < 256; ++b)
+        alle.append(static_cast<char>(b));
+    EXPECT_EQ(nachWindows1252(ausWindows1252(alle)), alle);
+}
+
+TEST(Windows1252, NichtDarstellbaresWirdZumFragezeichen) {
+    EXPECT_FALSE(inWindows1252Darstellbar(QString::fromUtf8("日本")));
+    EXPECT_FALSE(inWindows1252Darstellbar(QString(QChar(0x0100))));  // Ā, just above Latin-1
+    EXPECT_EQ(nachWindows1252(QString::fromUtf8("a日😀b")), QByteArray("a??b"));
+}
+
+TEST(Kennung, BrauchbareKennungen) {
+    const char* brauchbar[] = {"Anna", "Müller, Hans", "anna", "P-01 (2024)", "a.b",
+                               "...",  "€uro",         " ",    "Zoë",         ""};
+    for (const char* k : brauchbar)
+        EXPECT_EQ(kennungPruefen(QString::fromUtf8(k)), QString()) << k;
+    EXPECT_TRUE(kennungBrauchbar(QString(60, 'x')));
+    EXPECT_FALSE(kennungBrauchbar(QString()));
+}
+
+TEST(Kennung, AbgelehnteKennungenMitPassenderMeldung) {
+    const struct {
+        QString kennung;
+        const char* inDerMeldung;
+    } faelle[] = {
+        {"a/b", "/ \\ : * ? \" < > |"},
+        {"a\\b", "Steuerzeichen"},
+        {"x:y", "Steuerzeichen"},
+        {QString::fromUtf8("Zoë ok?"), "Steuerzeichen"},
+        {"\"Anna\"", "Steuerzeichen"},
+        {"a*b", "Steuerzeichen"},
+        {"a<b>", "Steuerzeichen"},
+        {"a|b", "Steuerzeichen"},
+        {"Tab\there", "Steuerzeichen"},
+        {"Zeile\r\nZwei", "Steuerzeichen"},
+        {QString(QChar(0x81)), "Steuerzeichen"},
+        {".", "„.“ oder „..“"},
+        {"..", "„.“ oder „..“"},
+        {QString::fromUtf8("日本"), "„日“"},
+        {QString::fromUtf8("Anna😀"), "„😀“"},
+        {QString(61, 'x'), "höchstens 60 Zeichen"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.kennung.toStdString());
+        const QString meldung = kennungPruefen(f.kennung);
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.inDerMeldung))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains("Bitte")) << "tells the user what to do";
+        EXPECT_FALSE(kennungBrauchbar(f.kennung));
+    }
+}
+
+TEST(Personenzahl, ZweiBytesBegrenzt) {
+    EXPECT_EQ(personenzahlKodieren(2), QByteArray::fromHex("0200"));
+    EXPECT_EQ(personenzahlKodieren(1000), QByteArray::fromHex("E803"));
+    const struct {
+        QByteArray daten;
+        int16_t anzahl;
+    } faelle[] = {{QByteArray(), 0},
+                  {QByteArray::fromHex("02"), 0},
+                  {QByteArray::fromHex("0200"), 2},
+                  {QByteArray::fromHex("0200FFFF"), 2},
+                  {QByteArray::fromHex("FFFF"), 0},
+                  {QByteArray::fromHex("3075"), 1000}};  // 30000
+    for (const auto& f : faelle)
+        EXPECT_EQ(personenzahlDekodieren(f.daten), f.anzahl) << f.daten.toHex().toStdString();
+}
+
+TEST(Personenliste, ZeilenInAnfuehrungszeichenMitCrLf) {
+    EXPECT_EQ(personenlisteKodieren(annaUndBert("Anna")),
+              QByteArray("\"Anna\"\r\n\"Anna\"\r\n\"Bert\"\r\n"));
+    EXPECT_EQ(personenlisteKodieren(annaUndBert("")).left(4), QByteArray("\"\"\r\n"));
+
+    Personen p = annaUndBert(QString::fromUtf8("Müller, Hans"));
+    p.Personenliste[2] = QString::fromUtf8("Müller, Hans");
+    const QByteArray b = personenlisteKodieren(p);
+    EXPECT_TRUE(b.startsWith("\"M\xFCller, Hans\"\r\n"));
+
+    Personen gelesen;
+    gelesen.AnzahlPersonen = 2;
+    personenlisteDekodieren(b, gelesen);
+    EXPECT_EQ(gelesen.Personenkennung, QString::fromUtf8("Müller, Hans"));
+    EXPECT_EQ(gelesen.Personenliste[1], "Anna");
+    EXPECT_EQ(gelesen.Personenliste[2], QString::fromUtf8("Müller, Hans"));
+}
+
+TEST(Personenliste, LesenNimmtWasDaIst) {
+    const struct {
+        const char* name;
+        QByteArray daten;
+        int16_t anzahlVorher;  // from init.dat
+        QString aktuell;
+        QStringList liste;
+    } faelle[] = {
+        {"wie geschrieben", "\"Anna\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 2, "Anna", {"Anna", "Bert"}},
+        {"init.dat nennt weniger", "\"Bert\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 1, "Bert", {"Anna"}},
+        {"weniger Eintraege als gemeldet", "\"\"\r\n\"Anna\"\r\n", 3, "", {"Anna"}},
+        {"leer", "", 2, "", {}},
+        {"nur die aktuelle Person", "\"Anna\"\r\n", 2, "Anna", {}},
+        {"Rest der Zeile uebersprungen", "\"Anna\",x\r\n\"Bert\" 7\r\n", 1, "Anna", {"Bert"}},
+        {"nur LF, kein Zeilenende am Schluss", "\"A\"\n\"B\"\n\"C\"", 2, "A", {"B", "C"}},
+        {"schliessendes Zeichen fehlt", "\"A\r\n\"B\r\n", 1, "A", {"B"}},
+        {"ohne Anfuehrungszeichen", "Anna\r\nBert\r\n", 1, "Anna", {"Bert"}},
+        {"Leerzeilen", "\"A\"\r\n\r\n\"B\"\r\n", 1, "A", {"B"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Personen p;
+        p.Personenkennung = "vorher";
+        p.AnzahlPersonen = f.anzahlVorher;
+        personenlisteDekodieren(f.daten, p);
+        EXPECT_EQ(p.Personenkennung, f.aktuell);
+        ASSERT_EQ(p.AnzahlPersonen, f.liste.size());
+        for (int i = 1; i <= p.AnzahlPersonen; ++i)
+            EXPECT_EQ(p.Personenliste[static_cast<size_t>(i)], f.liste[i - 1]);
+    }
+}
+
+TEST(Personenliste, PositionVergleichtGenau) {
+    Personen p = annaUndBert("");
+    p.Personenliste[3] = "Carl";  // beyond AnzahlPersonen: not in the list
+    EXPECT_EQ(p.position("Anna"), 1);
+    EXPECT_EQ(p.position("Bert"), 2);
+    EXPECT_EQ(p.position("anna"), 0);
+    EXPECT_EQ(p.position("Carl"), 0);
+    EXPECT_EQ(p.position(""), 0);
+}
