@@ -1,0 +1,195 @@
+#include "navigation/HauptmenueAblauf.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
+#include "core/Datenablage.h"
+#include "core/Kennung.h"
+#include "core/ProgrammZustand.h"
+#include "navigation/Texte.h"
+#include "platform/Dienste.h"
+
+namespace {
+
+const QString keineKennung = QStringLiteral("Bitte geben Sie eine Personenkennung an!");
+
+QString duplikatText(HauptmenueAblauf::Aktion a) {
+    if (a == HauptmenueAblauf::Aktion::Training)
+        return QStringLiteral(
+            "Diese Kennung ist bereits in der Liste vorhanden. Für eine Neuanmeldung vergeben Sie "
+            "bitte eine neue Kennung!");
+    return QStringLiteral(
+        "Diese Kennung ist bereits in der Liste vorhanden. Für eine neue Person vergeben Sie "
+        "bitte eine neue Kennung!");
+}
+
+QString anlageText(HauptmenueAblauf::Aktion a, const QString& kennung) {
+    switch (a) {
+        case HauptmenueAblauf::Aktion::Training:
+            return QStringLiteral("Es wurde eine neue Person mit der Kennung ") + kennung +
+                   QStringLiteral(" angelegt.");
+        case HauptmenueAblauf::Aktion::Statistik:
+            return QStringLiteral("Neue Personenkennung ") + kennung + QStringLiteral(" angelegt.");
+        case HauptmenueAblauf::Aktion::Verlaufsgrafik:
+            return QStringLiteral("Es wurde eine neue Personenkennung ") + kennung +
+                   QStringLiteral(" angelegt.");
+    }
+    return {};
+}
+
+QString listeVollText() {
+    return QStringLiteral(
+               "Die Personenliste ist voll: Es können höchstens %1 Personen angelegt werden.\r\n"
+               "Bitte löschen Sie zuerst den Datensatz einer Person, die nicht mehr trainiert.")
+        .arg(Personen::Kapazitaet);
+}
+
+}  // namespace
+
+HauptmenueAblauf::HauptmenueAblauf(ProgrammZustand& z, Meldungen& m) : z_(z), m_(m) {}
+
+void HauptmenueAblauf::laden() {
+    z_.NeueKennungEingegeben = 0;
+    PersonenzahlLaden(z_);
+    if (z_.personen.AnzahlPersonen > 0) {
+        PersonenlisteLaden(z_);
+        ErgebnisseLaden(z_);
+    }
+    OptionenLaden(z_);
+}
+
+QStringList HauptmenueAblauf::sortierteKennungen() const {
+    QStringList liste;
+    for (int i = 1; i <= z_.personen.AnzahlPersonen; ++i)
+        liste << z_.personen.Personenliste[static_cast<size_t>(i)];
+    QCollator sortierung{QLocale(QLocale::German, QLocale::Germany)};
+    sortierung.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(liste.begin(), liste.end(), [&sortierung](const QString& a, const QString& b) {
+        const int vergleich = sortierung.compare(a, b);
+        return vergleich != 0 ? vergleich < 0 : a < b;
+    });
+    return liste;
+}
+
+void HauptmenueAblauf::kennungGetippt(const QString& text) {
+    z_.personen.Personenkennung = text;
+    z_.NeueKennungEingegeben = 1;
+}
+
+void HauptmenueAblauf::kennungGewaehlt(const QString& text) {
+    z_.personen.Personenkennung = text;
+    z_.NeueKennungEingegeben = 0;
+}
+
+bool HauptmenueAblauf::fokusVerloren() {
+    if (z_.NeueKennungEingegeben != 1)
+        return false;
+    // The identifier stays unconfirmed; only its data are read, and only when it can name files.
+    if (kennungBrauchbar(z_.personen.Personenkennung)) {
+        OptionenLaden(z_);
+        ErgebnisseLaden(z_);
+    }
+    listeSpeichern();
+    return true;
+}
+
+HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
+    const bool training = a == Aktion::Training;
+    const Fokus zumFeld = training ? Fokus::Bleibt : Fokus::Personenfeld;
+    const QString& kennung = z_.personen.Personenkennung;
+    Ausgang ausgang;
+
+    if (kennung.isEmpty() || (training && kennung == QStringLiteral(" "))) {
+        m_.zeigen(keineKennung);
+        ausgang.fokus = zumFeld;
+        return ausgang;
+    }
+    // Before anything is created or read: the identifier must be usable as part of a file name.
+    const QString grund = kennungPruefen(kennung);
+    if (!grund.isEmpty()) {
+        m_.zeigen(grund);
+        ausgang.fokus = Fokus::Personenfeld;
+        return ausgang;
+    }
+
+    if (z_.NeueKennungEingegeben == 1) {
+        if (z_.personen.position(kennung) > 0) {
+            m_.zeigen(duplikatText(a));
+            z_.NeueKennungEingegeben = 0;
+            ausgang.listeNeuFuellen = true;
+            ausgang.fokus = zumFeld;
+            return ausgang;
+        }
+        if (z_.personen.AnzahlPersonen >= Personen::Kapazitaet) {
+            m_.zeigen(listeVollText());
+            ausgang.fokus = Fokus::Personenfeld;
+            return ausgang;
+        }
+        if (!personAnlegen()) {
+            m_.zeigen(speicherfehlerText(z_));
+            ausgang.fokus = Fokus::Personenfeld;
+            return ausgang;
+        }
+        m_.zeigen(anlageText(a, kennung));
+        ausgang.listeNeuFuellen = true;
+        OptionenLaden(z_);
+        ErgebnisseLaden(z_);
+        listeSpeichern();
+    }
+
+    OptionenLaden(z_);
+    listeSpeichern();
+    ErgebnisseLaden(z_);
+
+    const int16_t noetig = a == Aktion::Statistik ? 1 : a == Aktion::Verlaufsgrafik ? 2 : 0;
+    if (z_.ergebnisse.AnzahlMessungen < noetig) {
+        m_.zeigen(
+            a == Aktion::Statistik
+                ? QStringLiteral("Für statistische Analysen liegen noch keine Daten vor. "
+                                 "Also: Erst mal weiter zum Training!")
+                : QStringLiteral("Für eine Verlaufsdarstellung muss mindestens 2 mal "
+                                 "trainiert worden sein. Also: Erst mal weiter zum Training!"));
+        ausgang.fokus = Fokus::Trainingsknopf;
+        return ausgang;
+    }
+    ausgang.weiter = true;
+    return ausgang;
+}
+
+bool HauptmenueAblauf::personAnlegen() {
+    Personen& p = z_.personen;
+    const auto neu = static_cast<int16_t>(p.AnzahlPersonen + 1);
+    p.AnzahlPersonen = neu;
+    p.Personenliste[static_cast<size_t>(neu)] = p.Personenkennung;
+    if (!PersonenzahlSpeichern(z_)) {
+        // The count on disk is the old one: so is the list in memory, nothing half created.
+        p.Personenliste[static_cast<size_t>(neu)].clear();
+        p.AnzahlPersonen = static_cast<int16_t>(neu - 1);
+        return false;
+    }
+    z_.NeueKennungEingegeben = 0;
+    return true;
+}
+
+bool HauptmenueAblauf::loeschenMoeglich() const {
+    return kennungBrauchbar(z_.personen.Personenkennung);
+}
+
+void HauptmenueAblauf::zurueck() {
+    if (z_.NeueKennungEingegeben == 1)
+        z_.personen.Personenkennung.clear();
+    if (z_.personen.AnzahlPersonen > 0)
+        listeSpeichern();
+}
+
+void HauptmenueAblauf::beenden() {
+    if (z_.NeueKennungEingegeben == 1)
+        z_.personen.Personenkennung.clear();
+    listeSpeichern();
+}
+
+void HauptmenueAblauf::listeSpeichern() {
+    if (!PersonenlisteSpeichern(z_))
+        m_.zeigen(speicherfehlerText(z_));
+}

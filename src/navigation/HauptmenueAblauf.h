@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Meldungen;
+struct ProgrammZustand;
+
+// The main menu's rules for persons and actions, without widgets: which files are read and
+// written in which order, the checks and their messages. The screen hands it what the user did
+// and sets its controls from what it answers.
+class HauptmenueAblauf {
+public:
+    enum class Aktion { Training, Statistik, Verlaufsgrafik };
+    enum class Fokus { Bleibt, Personenfeld, Trainingsknopf };
+
+    // What the screen does after an action's checks.
+    struct Ausgang {
+        bool weiter = false;           // open the action's screen
+        bool listeNeuFuellen = false;  // the person box shows list and identifier afresh
+        Fokus fokus = Fokus::Bleibt;
+    };
+
+    HauptmenueAblauf(ProgrammZustand& z, Meldungen& m);
+
+    // Building the screen: person count, list (which makes the person of the last save current
+    // again), results and settings of that person.
+    void laden();
+
+    // The identifiers in the order the person box shows them: alphabetical without regard to
+    // case (identifiers that differ only in case side by side, in a fixed order).
+    QStringList sortierteKennungen() const;
+
+    // The user typed in the person box: the text is the current, not yet confirmed identifier.
+    void kennungGetippt(const QString& text);
+    // The user chose an entry of the list.
+    void kennungGewaehlt(const QString& text);
+
+    // The person box lost the focus. Loads a typed identifier's data (only when it is usable as
+    // part of a file name) and saves the list. Returns true when the box must be filled again.
+    bool fokusVerloren();
+
+    // Confirms the identifier (creating a typed new person), loads and checks for the action.
+    Ausgang aktion(Aktion a);
+
+    // The delete screen is opened only for an identifier that can name files.
+    bool loeschenMoeglich() const;
+
+    // Leaving by "&Zurück" or "&Beenden": an unconfirmed typed identifier is dropped and the
+    // list saved ("&Zurück" only when there are persons).
+    void zurueck();
+    void beenden();
+
+private:
+    bool personAnlegen();
+    void listeSpeichern();
+
+    ProgrammZustand& z_;
+    Meldungen& m_;
+};
