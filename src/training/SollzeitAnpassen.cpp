@@ -75,9 +75,6 @@ void SollzeitAnpassen(ProgrammZustand& z, double erfolgAnstieg) {
         // the list, so that a stored run never proposes a target time of 0 ms.
         l.SollzeitVorschlag = s.S(intAbrunden(o.AnzahlY / 2.0));
         l.AktuellerMedian = median(s);
-        double ziel = 0;
-        if (perzentilZiel(s, o.ErfolgBeginn, erfolgAnstieg, ziel))
-            l.AktuelleSollzeit = ziel;
     }
 
     if (o.SollzeitModus == ModusFix) {
@@ -90,5 +87,9 @@ void SollzeitAnpassen(ProgrammZustand& z, double erfolgAnstieg) {
         const int16_t gespeichert = z.ergebnisse.NaechsteSollzeit[static_cast<size_t>(letzter)];
         if (gespeichert > 0)
             l.AktuelleSollzeit = gespeichert;
+    } else {
+        double ziel = 0;
+        if (s.anzahl() > 0 && perzentilZiel(s, o.ErfolgBeginn, erfolgAnstieg, ziel))
+            l.AktuelleSollzeit = ziel;
     }
 }

@@ -1,0 +1,400 @@
+// The run procedure driven by a fake clock: timeline, reactions and their feedback, the warning
+// for repeated presses, abort and end of run.
+#include <gtest/gtest.h>
+
+#include "tests/training/LaufTesthilfe.h"
+#include "training/LaufTexte.h"
+
+namespace {
+
+class LaufTest : public ::testing::Test, public LaufUmgebung {};
+
+const QString Treffer = QStringLiteral("Treffer.wav");
+const QString Spaet = QStringLiteral("Spät.wav");
+const QString Applaus = QStringLiteral("Applaus.wav");
+
+// Onset of cell k in a run without hits and with default settings, started at 1000 ms: two row
+// pauses before the first picture, 350 + 2250 ms per cell, 2000 ms more after each row.
+double onsetOhneTreffer(int k) {
+    const int zeile = (k - 1) / 7;
+    return 5000.0 + (k - 1) * 2600.0 + zeile * 2000.0;
+}
+
+TEST_F(LaufTest, StandardablaufOhneReaktionen) {
+    starten();
+    bisZumEnde();
+
+    const std::vector<double> onsets = anzeige.zeitenVon("bild");
+    ASSERT_EQ(onsets.size(), 28u);
+    for (int k = 1; k <= 28; ++k) {
+        EXPECT_EQ(onsets[static_cast<size_t>(k) - 1], onsetOhneTreffer(k)) << "cell " << k;
+        EXPECT_EQ(anzeige.zellenVon("bild")[static_cast<size_t>(k) - 1], k);
+    }
+    // Every picture goes at the end of its presentation, with the late sound.
+    EXPECT_EQ(anzeige.zeitenVon("verbergen").front(), 5350.0);
+    EXPECT_EQ(anzeige.anzahl("verbergen"), 28);
+    EXPECT_EQ(anzeige.texteVon("klang"), QStringList(28, Spaet));
+    // No row pause after the page's last cell: the end comes 1600 ms after its random pause.
+    EXPECT_EQ(anzeige.zeitenVon("fertig"), std::vector<double>{onsets.back() + 350 + 2250 + 1600});
+    EXPECT_EQ(anzeige.anzahl("seiteLeeren"), 1);
+    EXPECT_EQ(z.lauf.Seitenzaehler, 2);
+    EXPECT_EQ(z.lauf.AktuelleZelle, 0);
+    EXPECT_EQ(z.lauf.LaufBeendet, 1);
+    EXPECT_EQ(lauf.zustand(), Lauf::Zustand::Beendet);
+    EXPECT_LT(lauf.naechsteFrist(), 0);
+}
+
+TEST_F(LaufTest, ZeilenMitAllenUndMitFuenfTreffern) {
+    festeSollzeit();
+    laufMitTreffern(7);
+    // Six hit sounds, the seventh hit gets the applause, and the row pause is 4000 ms longer.
+    EXPECT_EQ(anzeige.texteVon("klang"), QStringList(6, Treffer) << Applaus);
+    EXPECT_EQ(z.lauf.GeschaffteZeilen, 1);
+    EXPECT_EQ(anzeige.letzterText("zeile"), "100%");
+    EXPECT_EQ(bisBild(8) - bisBild(7), 350 + 2250 + 2000 + 4000);
+
+    // Second row: five hits, two misses.
+    for (int k = 8; k <= 12; ++k)
+        drueckenBei(bisBild(k) + 200);
+    bisBild(15);
+    const auto& zeilen = anzeige.aufrufe;
+    auto letzte = std::find_if(zeilen.rbegin(), zeilen.rend(),
+                               [](const auto& a) { return a.was == "zeile"; });
+    ASSERT_NE(letzte, zeilen.rend());
+    EXPECT_EQ(letzte->zelle, 14);
+    EXPECT_EQ(letzte->zeile, 2);
+    EXPECT_EQ(letzte->text, "71%");
+    EXPECT_EQ(z.lauf.GeschaffteZeilen, 1);
+    EXPECT_EQ(bisBild(15) - bisBild(14), 350 + 2250 + 2000);
+}
+
+TEST_F(LaufTest, OhneProzentFeedbackKeineZeilenrueckmeldung) {
+    festeSollzeit();
+    z.optionen.ProzentFeedback = 0;
+    laufMitTreffern(7);
+    bisZumEnde();
+    EXPECT_EQ(anzeige.anzahl("zeile"), 0);
+    EXPECT_EQ(z.lauf.GeschaffteZeilen, 1);
+}
+
+TEST_F(LaufTest, ZweiSeitenMitVollerLetzterZeile) {
+    festeSollzeit();
+    z.optionen.AnzahlX = 3;
+    z.optionen.AnzahlY = 2;
+    z.optionen.AnzahlSeiten = 2;
+    laufMitTreffern(6);
+    bisZumEnde();
+
+    const std::vector<double> onsets = anzeige.zeitenVon("bild");
+    ASSERT_EQ(onsets.size(), 12u);
+    EXPECT_EQ(anzeige.zellenVon("bild"), (std::vector<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(anzeige.anzahl("seiteLeeren"), 2);
+    // The page's complete last row lengthens the page pause; then comes the pause before cell 1.
+    EXPECT_EQ(onsets[6] - onsets[5], 350 + 2250 + (2000 + 4000) + 2000);
+    EXPECT_EQ(anzeige.zeitenVon("fertig"), std::vector<double>{onsets[11] + 350 + 2250 + 1600});
+    EXPECT_EQ(z.lauf.Seitenzaehler, 3);
+    EXPECT_EQ(z.lauf.GeschaffteZeilen, 2);
+}
+
+TEST_F(LaufTest, EineZelleProZeile) {
+    festeSollzeit();
+    z.optionen.AnzahlX = 1;
+    starten();
+    drueckenBei(bisBild(1) + 200);
+    drueckenBei(bisBild(3) + 200);
+    bisZumEnde();
+
+    // Every hit completes its row: applause instead of the hit sound, and the longer pause.
+    EXPECT_EQ(anzeige.texteVon("klang"), (QStringList{Applaus, Spaet, Applaus, Spaet}));
+    EXPECT_EQ(z.lauf.GeschaffteZeilen, 2);
+    const std::vector<double> onsets = anzeige.zeitenVon("bild");
+    ASSERT_EQ(onsets.size(), 4u);
+    EXPECT_EQ(onsets[1] - onsets[0], 350 + 2250 + 2000 + 4000);
+    EXPECT_EQ(onsets[2] - onsets[1], 350 + 2250 + 2000);
+    EXPECT_EQ(onsets[3] - onsets[2], 350 + 2250 + 2000 + 4000);
+    EXPECT_EQ(anzeige.letzterText("zeile"), "0%");
+    EXPECT_EQ(anzeige.zellenVon("verbergen"), (std::vector<int>{2, 4}));
+}
+
+TEST(LaufKlassifikation, GrenzenBeiToleranz110UndSollzeit350) {
+    struct Fall {
+        double nach;
+        bool vorDemDarbietungsende;  // the press is handled before the end of the presentation
+        int gueltig;
+        QStringList klaenge;  // until long after the stimulus
+        bool bildBleibt;
+    };
+    const Fall faelle[] = {
+        {109, true, 0, {Spaet}, false},  // anticipation: silent, the picture goes with the late
+                                         // sound
+        {110, true, 1, {Treffer}, true},
+        {350, true, 1, {Treffer}, true},
+        {351, true, 1, {Spaet, Spaet}, false},  // late, before the picture has gone
+        {1351, false, 1, {Spaet}, false},       // late after the picture has gone: silent
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nach);
+        LaufUmgebung u;
+        u.starten();
+        const double onset = u.bisBild(1);
+        if (f.vorDemDarbietungsende) {
+            u.uhr.ms = onset + f.nach;
+            u.lauf.druck(onset + f.nach);
+        } else {
+            u.drueckenBei(onset + f.nach);
+        }
+        u.bis(onset + 2000);
+        EXPECT_EQ(u.z.lauf.AnzahlGueltig, f.gueltig);
+        EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{QString::number(f.nach)});
+        EXPECT_EQ(u.anzeige.texteVon("klang"), f.klaenge);
+        EXPECT_EQ(u.anzeige.anzahl("verbergen"), f.bildBleibt ? 0 : 1);
+        if (f.gueltig == 1) {
+            EXPECT_EQ(u.z.lauf.Einzelzeiten[1], f.nach);
+        }
+    }
+}
+
+TEST_F(LaufTest, ReaktionszeitZaehltAbDemGezeichnetenBild) {
+    anzeige.zeichendauer = 7;
+    struct Fall {
+        double nach;
+        QString anzeige;
+    };
+    // Rounded to whole milliseconds, halves to even.
+    const Fall faelle[] = {{250.5, "250"}, {251.5, "252"}};
+    starten();
+    double onset = bisBild(1);
+    EXPECT_EQ(onset, 5007.0);  // the pause before cell 1 ended at 5000, the drawing took 7 ms
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0)
+            onset = bisBild(i + 1);
+        drueckenBei(onset + faelle[i].nach);
+        EXPECT_EQ(anzeige.letzterText("istzeit"), faelle[i].anzeige);
+    }
+}
+
+TEST_F(LaufTest, DrueckeVorDemErstenBildEinerSeiteZaehlenNicht) {
+    starten();
+    drueckenBei(2000);  // page pause
+    drueckenBei(4000);  // pause before cell 1
+    EXPECT_EQ(anzeige.anzahl("istzeit"), 0);
+    drueckenBei(bisBild(1) + 200);
+    EXPECT_EQ(anzeige.texteVon("istzeit"), QStringList{"200"});
+}
+
+TEST(LaufDarbietungsende, FolgtDerVonDerReaktionGesetztenSollzeit) {
+    // In mode adaptiv + a first press sets the target to the stored next target time.
+    for (const int16_t neueSollzeit : {int16_t{240}, int16_t{400}}) {
+        SCOPED_TRACE(neueSollzeit);
+        LaufUmgebung u;
+        u.z.optionen.SollzeitModus = ModusAdaptivPlus;
+        u.z.ergebnisse.AnzahlMessungen = 1;
+        u.z.ergebnisse.NaechsteSollzeit[1] = neueSollzeit;
+        u.starten();
+        const double onset = u.bisBild(1);
+        u.drueckenBei(onset + 250);
+        EXPECT_EQ(u.lauf.naechsteFrist(), onset + neueSollzeit);
+        u.bis(onset + 399);
+        EXPECT_EQ(u.lauf.zustand() == Lauf::Zustand::Darbietung, neueSollzeit == 400);
+        // The pause starts when the presentation ended: at once for 240, at 400 ms otherwise.
+        EXPECT_EQ(u.bisBild(2) - onset, std::max(250, int{neueSollzeit}) + 2250);
+        EXPECT_EQ(u.anzeige.anzahl("verbergen"), 0);  // a hit keeps its picture
+    }
+}
+
+TEST(LaufTastenkontrolle, WarnungNurBeimZweitenDruckUndNichtAufDerLetztenZelle) {
+    struct Fall {
+        int16_t tastenkontrolle;
+        int zelle;
+        int warnungen;
+    };
+    const Fall faelle[] = {{1, 1, 1}, {1, 28, 0}, {0, 1, 0}};
+    const QString text = QStringLiteral(
+        "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+        "  Bitte nur einmal kurz drücken, sobald das Bild erscheint!\r\n");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.tastenkontrolle << " cell " << f.zelle);
+        LaufUmgebung u;
+        u.z.optionen.Tastenkontrolle = f.tastenkontrolle;
+        u.starten();
+        const double onset = u.bisBild(f.zelle);
+        for (double nach : {200.0, 220.0, 240.0, 260.0}) {
+            u.uhr.ms = onset + nach;
+            u.lauf.druck(onset + nach);
+        }
+        EXPECT_EQ(u.anzeige.texteVon("warnung"), QStringList(f.warnungen, text));
+        EXPECT_EQ(u.z.lauf.AnzahlFehlerrueckmeldungen, f.warnungen);
+        EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{"200"});
+        EXPECT_EQ(u.z.lauf.AnzahlGueltig, 1);
+    }
+}
+
+TEST_F(LaufTest, WarnungHaeltDenLaufVierSekundenAn) {
+    festeSollzeit();
+    z.optionen.Tastenkontrolle = 1;
+    starten();
+    const double onset = bisBild(1);
+    drueckenBei(onset + 200);
+    drueckenBei(onset + 300);
+    ASSERT_TRUE(lauf.warnungAktiv());
+    EXPECT_EQ(lauf.naechsteFrist(), onset + 4300);
+
+    // The presentation's deadline has long passed, but nothing moves before the warning ends.
+    const size_t vorher = anzeige.aufrufe.size();
+    lauf.tick(onset + 4299);
+    EXPECT_EQ(anzeige.aufrufe.size(), vorher);
+    EXPECT_EQ(lauf.zustand(), Lauf::Zustand::Darbietung);
+
+    bis(onset + 4300);
+    EXPECT_FALSE(lauf.warnungAktiv());
+    EXPECT_EQ(anzeige.aufrufe[vorher].was, "warnungEnde");
+    EXPECT_EQ(lauf.zustand(), Lauf::Zustand::Pause);
+    EXPECT_EQ(bisBild(2), onset + 4300 + 2250);
+}
+
+TEST(LaufAbbruch, SpeichernNurMitMehrAlsZweiGueltigenReaktionen) {
+    struct Fall {
+        const char* name;
+        int treffer;
+        bool warnungLaeuft;
+        QString ziel;
+    };
+    const Fall faelle[] = {
+        {"vor dem Start", 0, false, "hauptmenue"},
+        {"zwei gueltige", 2, false, "hauptmenue"},
+        {"drei gueltige", 3, false, "speichern"},
+        {"waehrend der Warnung", 3, true, "speichern"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        LaufUmgebung u;
+        u.z.optionen.Tastenkontrolle = 1;
+        if (f.treffer > 0)
+            u.laufMitTreffern(f.treffer);
+        if (f.warnungLaeuft)
+            u.lauf.druck(u.uhr.ms);
+        ASSERT_EQ(u.lauf.warnungAktiv(), f.warnungLaeuft);
+
+        u.lauf.abbrechen();
+        EXPECT_EQ(u.anzeige.aufrufe.back().was, "abgebrochen");
+        EXPECT_EQ(u.anzeige.aufrufe.back().text, f.ziel);
+        EXPECT_EQ(u.anzeige.anzahl("warnungEnde"), f.warnungLaeuft ? 1 : 0);
+        EXPECT_EQ(u.z.MausGesperrt, 1);
+        EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
+        EXPECT_LT(u.lauf.naechsteFrist(), 0);
+
+        // After the abort nothing happens any more.
+        const size_t vorher = u.anzeige.aufrufe.size();
+        u.lauf.druck(u.uhr.ms + 10);
+        u.lauf.tick(u.uhr.ms + 100000);
+        u.lauf.abbrechen();
+        EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
+    }
+}
+
+TEST_F(LaufTest, AbbruchknopfSperrtDieMausNurWaehrendDesLaufs) {
+    lauf.abbruchknopfGedrueckt();
+    EXPECT_FALSE(lauf.mausGesperrt());
+    starten();
+    lauf.abbruchknopfGedrueckt();
+    EXPECT_TRUE(lauf.mausGesperrt());
+    // Keys still count.
+    drueckenBei(bisBild(1) + 200);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 1);
+}
+
+TEST(LaufAbschluss, WartetAbGerundetemBeginnUndVerwirftEingaben) {
+    struct Fall {
+        float pause;
+        double fertig;
+    };
+    // One cell: onset 5000, presentation until 5350, then the random pause; the end wait
+    // starts at the clock rounded to whole milliseconds, halves to even.
+    const Fall faelle[] = {{1000.5f, 6350 + 1600}, {1001.5f, 6352 + 1600}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pause);
+        LaufUmgebung u;
+        u.festeSollzeit();
+        u.z.optionen.AnzahlX = 1;
+        u.z.optionen.AnzahlY = 1;
+        u.z.optionen.PauseMin = f.pause;
+        u.z.optionen.PauseMax = f.pause;
+        u.starten();
+        u.bisZustand(Lauf::Zustand::Abschluss);
+        EXPECT_TRUE(u.lauf.blockierend());
+        EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
+        EXPECT_EQ(u.lauf.naechsteFrist(), f.fertig);
+
+        const size_t vorher = u.anzeige.aufrufe.size();
+        u.lauf.druck(f.fertig - 10);
+        u.lauf.abbrechen();
+        u.lauf.tick(f.fertig - 0.001);
+        EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
+
+        u.bisZumEnde();
+        EXPECT_EQ(u.anzeige.zeitenVon("fertig"), std::vector<double>{f.fertig});
+        EXPECT_FALSE(u.lauf.blockierend());
+        EXPECT_EQ(u.anzeige.anzahl("abgebrochen"), 0);
+    }
+}
+
+TEST_F(LaufTest, ErsteReaktionVorweggenommenLaesstSollzeitStehen) {
+    starten();
+    drueckenBei(bisBild(1) + 90);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 0);
+    EXPECT_EQ(z.lauf.AktuelleSollzeit, 350);
+    EXPECT_EQ(anzeige.letzterText("istzeit"), "90");
+    EXPECT_EQ(anzeige.letzterText("sollzeit"), "350");
+    EXPECT_EQ(anzeige.letzterText("median"), "");
+    // The picture of the first stimulus still ends after 350 ms.
+    EXPECT_EQ(bisBild(2) - bisBild(1), 350 + 2250);
+
+    drueckenBei(bisBild(2) + 300);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 1);
+    EXPECT_EQ(anzeige.letzterText("sollzeit"), "300");
+    EXPECT_EQ(anzeige.letzterText("median"), "300");
+}
+
+TEST(LaufStatuszeile, ZahlenMitDezimalkomma) {
+    struct Fall {
+        double wert;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {350, "350"}, {305.5, "305,5"}, {1234.25, "1234,25"}, {1000.0 / 3, "333,333333333333"}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(zahlAlsText(f.wert), f.text);
+
+    // Through a run: with ErfolgBeginn = ErfolgEnde = 50, two times give the mean of both.
+    LaufUmgebung u;
+    u.z.optionen.ErfolgEnde = 50;
+    u.z.lauf.ErfolgZuwachs = 0;
+    u.starten();
+    u.drueckenBei(u.bisBild(1) + 300);
+    u.drueckenBei(u.bisBild(2) + 311);
+    EXPECT_EQ(u.anzeige.letzterText("sollzeit"), "305,5");
+    EXPECT_EQ(u.anzeige.letzterText("median"), "305");
+}
+
+TEST_F(LaufTest, SehrSpaeteReaktionWirdAlsLaengsteZeitGespeichert) {
+    z.optionen.PauseMin = 60000;
+    z.optionen.PauseMax = 60000;
+    starten();
+    drueckenBei(bisBild(1) + 40000);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 1);
+    EXPECT_EQ(z.lauf.Einzelzeiten[1], 32767);
+    EXPECT_EQ(anzeige.letzterText("istzeit"), "40000");
+}
+
+TEST_F(LaufTest, VolleZeitenlisteWirdNichtUeberschritten) {
+    starten();
+    const double onset = bisBild(1);
+    z.lauf.AnzahlGueltig = Laufzustand::MaxZeiten;
+    z.lauf.Einzelzeiten[Laufzustand::MaxZeiten] = 500;
+    drueckenBei(onset + 200);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, Laufzustand::MaxZeiten);
+    EXPECT_EQ(z.lauf.Einzelzeiten[Laufzustand::MaxZeiten], 500);
+    EXPECT_EQ(anzeige.letzterText("istzeit"), "200");
+}
+
+}  // namespace
