@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "core/Ergebnisse.h"
@@ -228,4 +229,25 @@ TEST(Ergebnisdatei, MehrAls1000LaeufeWerdenAufDieKapazitaetBegrenzt) {
     const QByteArray geschrieben = ergebnisseKodieren(e);
     EXPECT_EQ(geschrieben.left(2), QByteArray::fromHex("E803"));
     EXPECT_EQ(geschrieben.size(), 2 + 1000 * 48 + 2 * 1000);
+}
+
+TEST(Ergebnisdatei, ZufaelligeBytesBleibenInDenGrenzen) {
+    std::mt19937 zufall(20240115);
+    Ergebnisse e;
+    for (int versuch = 0; versuch < 300; ++versuch) {
+        QByteArray daten(static_cast<qsizetype>(zufall() % 3000), '\0');
+        for (char& b : daten)
+            b = static_cast<char>(zufall());
+        // Small counts now and then, so that records are read too.
+        if (daten.size() >= 2 && versuch % 2 == 0)
+            daten[1] = 0;
+        ergebnisseDekodieren(daten, e);
+        ASSERT_GE(e.AnzahlMessungen, 0);
+        ASSERT_LE(e.AnzahlMessungen, Ergebnisse::Kapazitaet);
+        for (int k = 1; k <= e.AnzahlMessungen; ++k) {
+            ASSERT_GE(e.AnzahlGueltigerReaktionen[k], 0);
+            ASSERT_LE(e.AnzahlGueltigerReaktionen[k], Ergebnisse::MaxReaktionen);
+            ASSERT_TRUE(std::isfinite(e.Mittelwert[k]));
+        }
+    }
 }
