@@ -75,7 +75,14 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     cboPatientenkennungen->setCompleter(nullptr);
     cboPatientenkennungen->setFont(schrift("MS Sans Serif", 9.75, true));
     lblPatientenauswählen->setBuddy(cboPatientenkennungen);
-    cboPatientenkennungen->lineEdit()->installEventFilter(this);
+    // The box has the focus and hands focus and keys to its text field itself, past any event
+    // filter of the field: its own events are the ones to watch.
+    cboPatientenkennungen->installEventFilter(this);
+    // On losing the focus the box would pick an entry equal to the typed text as if the user had
+    // chosen it: a typed identifier that is already listed must stay typed, so that the action
+    // reports the duplicate.
+    QObject::disconnect(cboPatientenkennungen->lineEdit(), &QLineEdit::editingFinished,
+                        cboPatientenkennungen, nullptr);
     connect(cboPatientenkennungen->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) {
                 if (Geladen == 1)
@@ -231,7 +238,7 @@ void frmHauptmenü::kennungslisteFuellen() {
 }
 
 bool frmHauptmenü::eventFilter(QObject* ziel, QEvent* ereignis) {
-    if (ziel != cboPatientenkennungen->lineEdit())
+    if (ziel != cboPatientenkennungen)
         return false;
     if (ereignis->type() == QEvent::FocusOut && Geladen == 1 &&
         verlaesstPersonenfeld(static_cast<QFocusEvent*>(ereignis))) {

@@ -1,0 +1,195 @@
+// The instruction screen with the welcome window, and the farewell screen.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/Datenablage.h"
+#include "core/Optionen.h"
+#include "navigation/Texte.h"
+#include "navigation/frmAbschied.h"
+#include "navigation/frmInstruktion.h"
+#include "tests/navigation/Hilfen.h"
+
+namespace {
+
+using Art = Warten::Art;
+
+class StartUndAbschied : public ::testing::Test {
+protected:
+    void TearDown() override { alleFensterSchliessen(); }
+
+    QPointer<frmInstruktion> instruktionOeffnen() {
+        QPointer<frmInstruktion> s = new frmInstruktion(u.dienste);
+        s->oeffnen();
+        return s;
+    }
+
+    TestUmgebung u;
+};
+
+TEST_F(StartUndAbschied, BegruessungNurBeimErstenOeffnenMitFanfareUndPumpenderWartezeit) {
+    u.uhr.ms = 1000.4;  // t0 is the clock rounded: 1000
+    QPointer<frmInstruktion> erste = instruktionOeffnen();
+
+    EXPECT_EQ(u.klang.gespielt, QStringList{u.ordner() + "/Audio/fanfare.wav"});
+    ASSERT_EQ(u.warten.arten, std::vector<Art>{Art::Pumpend});
+    EXPECT_DOUBLE_EQ(u.warten.naechsteFrist(), 3000);
+    QPointer<QWidget> begruessung = offenesFenster("frmBegrüßung");
+    ASSERT_TRUE(begruessung);
+    EXPECT_FALSE(erste->isVisible());
+    // 8940 x 4560 twips centred on 15360 x 11520: 596 x 304 pixels at (214, 232).
+    EXPECT_EQ(begruessung->geometry(), QRect(214, 232, 596, 304));
+    EXPECT_TRUE(begruessung->windowFlags().testFlag(Qt::FramelessWindowHint));
+    auto* herz = begruessung->findChild<QLabel*>("imgHeart");
+    ASSERT_TRUE(herz);
+    EXPECT_FALSE(herz->pixmap().isNull());
+    EXPECT_EQ(herz->size(), QSize(128, 141));
+    EXPECT_EQ(begruessung->findChild<QLabel*>("lblAdresse")->text(), herstelleradresse());
+    EXPECT_EQ(begruessung->findChild<QLabel*>("lblProductName")->text(), "Glitzertupfjagen");
+
+    u.warten.naechsteAusfuehren();
+    geschlosseneLoeschen();
+    EXPECT_TRUE(erste->isVisible());
+    EXPECT_FALSE(begruessung);
+    EXPECT_EQ(u.zustand->BegruessungGezeigt, 1);
+
+    // Back from the main menu: no welcome, no sound, no wait.
+    erste->close();
+    QPointer<frmInstruktion> zweite = instruktionOeffnen();
+    EXPECT_TRUE(zweite->isVisible());
+    EXPECT_EQ(u.klang.gespielt.size(), 1);
+    EXPECT_EQ(u.warten.arten.size(), 1u);
+    EXPECT_EQ(offenesFenster("frmBegrüßung"), nullptr);
+}
+
+TEST_F(StartUndAbschied, InstruktionsschriftRichtetSichNachDerBildschirmbreite) {
+    const struct {
+        double breite, hoehe;
+        int punkte;
+    } faelle[] = {{15360, 11520, 23}, {12000, 9000, 18}, {19200, 14400, 28}};
+    for (const auto& f : faelle) {
+        TestUmgebung umgebung(f.breite, f.hoehe);
+        umgebung.zustand->BegruessungGezeigt = 1;
+        auto* s = new frmInstruktion(umgebung.dienste);
+        s->oeffnen();
+        const QFont schrift = s->findChild<QLabel*>("lblInstruktion")->font();
+        EXPECT_EQ(schrift.pointSize(), f.punkte) << f.breite;
+        EXPECT_TRUE(schrift.bold());
+        delete s;
+    }
+}
+
+TEST_F(StartUndAbschied, WeiterWartet200MillisekundenOhneEingabenUndOeffnetDasHauptmenue) {
+    u.zustand->BegruessungGezeigt = 1;
+    QPointer<frmInstruktion> s = instruktionOeffnen();
+    u.uhr.ms = 5000.6;  // rounded: 5001
+    QTest::mouseClick(s->findChild<QPushButton*>("cmdVonInstruktionZuHauptmenü"), Qt::LeftButton);
+
+    ASSERT_EQ(u.warten.arten, std::vector<Art>{Art::Blockierend});
+    EXPECT_DOUBLE_EQ(u.warten.naechsteFrist(), 5201);
+    EXPECT_TRUE(u.navigator.ziele.empty());
+
+    u.warten.alleAusfuehren();
+    geschlosseneLoeschen();
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+    EXPECT_FALSE(s);
+}
+
+TEST_F(StartUndAbschied, InfoNenntDieKontaktadresse) {
+    u.zustand->BegruessungGezeigt = 1;
+    QPointer<frmInstruktion> s = instruktionOeffnen();
+    QTest::mouseClick(s->findChild<QPushButton*>("cmdInfos"), Qt::LeftButton);
+
+    ASSERT_EQ(u.meldungen.texte.size(), 1);
+    const QString& text = u.meldungen.texte[0];
+    EXPECT_TRUE(text.startsWith("Lieber Nutzer dieses Programms!\r\n\r\nBei dem vorliegenden"));
+    EXPECT_TRUE(text.endsWith("zur Verfügung.\r\n\r\nKontaktadresse: \r\n" + herstelleradresse() +
+                              "\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!"));
+    EXPECT_EQ(herstelleradresse().count("\r\n"), 2);  // three lines
+}
+
+TEST_F(StartUndAbschied, AbschiedSpeichertZweimalSpieltCiaoUndBeendetNachBlockierendenWartezeiten) {
+    ProgrammZustand& z = *u.zustand;
+    z.personen.AnzahlPersonen = 1;
+    z.personen.Personenliste[1] = "Anna";
+    z.personen.Personenkennung = "Anna";
+    z.optionen.AnzahlX = 7;
+    int beendet = 0;
+    u.dienste.programmBeenden = [&beendet] { ++beendet; };
+
+    QPointer<frmAbschied> s = new frmAbschied(u.dienste);
+    s->oeffnen();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->windowTitle(), " Adieu");
+    const QLabel* text = s->findChild<QLabel*>("lblAbschied");
+    EXPECT_EQ(text->text(), "Tschüss und bis zum nächsten mal!");
+    EXPECT_NEAR(text->geometry().center().x(), 512, 1);
+    EXPECT_NEAR(text->geometry().center().y(), 384, 1);
+
+    EXPECT_EQ(u.klang.gespielt, QStringList{u.ordner() + "/Audio/Ciao.wav"});
+    EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("Anna", {"Anna"}));
+    Optionen gelesen;
+    optionenDekodieren(u.lesen("Daten/Anna_Opt.dat"), gelesen);
+    EXPECT_EQ(gelesen.AnzahlX, 7);
+    ASSERT_EQ(u.warten.arten, std::vector<Art>{Art::Blockierend});
+    EXPECT_DOUBLE_EQ(u.warten.naechsteFrist(), 9000);
+
+    // The second saving writes what is in memory then.
+    QFile::remove(u.ordner() + "/Daten/list.dat");
+    z.optionen.AnzahlX = 9;
+    u.warten.naechsteAusfuehren();
+    EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("Anna", {"Anna"}));
+    optionenDekodieren(u.lesen("Daten/Anna_Opt.dat"), gelesen);
+    EXPECT_EQ(gelesen.AnzahlX, 9);
+    ASSERT_EQ(u.warten.arten, (std::vector<Art>{Art::Blockierend, Art::Blockierend}));
+    EXPECT_DOUBLE_EQ(u.warten.naechsteFrist(), 11500);
+    EXPECT_EQ(beendet, 0);
+
+    u.warten.naechsteAusfuehren();
+    geschlosseneLoeschen();
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+}
+
+TEST_F(StartUndAbschied, VerlaufsgrafikNurAbZweiLaeufenUndNurWaehrendDerErstenWartezeit) {
+    for (int laeufe : {0, 1, 2, 5}) {
+        TestUmgebung umgebung;
+        umgebung.zustand->ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
+        umgebung.dienste.programmBeenden = [] {};
+        QPointer<QWidget> grafik;
+        auto* s = new frmAbschied(umgebung.dienste);
+        s->verlaufsgrafikOeffnen = [&grafik] {
+            grafik = new QWidget;
+            grafik->show();
+            return grafik.data();
+        };
+        s->oeffnen();
+        EXPECT_EQ(grafik != nullptr, laeufe > 1) << laeufe;
+        if (grafik) {
+            umgebung.warten.naechsteAusfuehren();
+            EXPECT_FALSE(grafik->isVisible());
+            delete grafik.data();
+        }
+        umgebung.warten.alleAusfuehren();
+        geschlosseneLoeschen();
+    }
+}
+
+TEST_F(StartUndAbschied, AbschiedMeldetEinmalWennNichtsGespeichertWerdenKann) {
+    ProgrammZustand& z = *u.zustand;
+    z.personen.AnzahlPersonen = 1;
+    z.personen.Personenliste[1] = "Anna";
+    z.personen.Personenkennung = "Anna";
+    QDir(u.ordner()).mkpath("Daten/list.dat/gesperrt");  // list.dat cannot be replaced
+    u.dienste.programmBeenden = [] {};
+
+    auto* s = new frmAbschied(u.dienste);
+    s->oeffnen();
+    u.warten.alleAusfuehren();
+    EXPECT_EQ(u.meldungen.texte, QStringList{speicherfehlerText(z)});
+}
+
+}  // namespace
