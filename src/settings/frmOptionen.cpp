@@ -253,11 +253,11 @@ void frmOptionen::bauen() {
     picTemp_->setObjectName(QStringLiteral("picTemp"));
     picTemp_->hide();
 
+    // Frames and buttons take the background colour; labels and options show it through, as
+    // they lie on their frame (a filled option would stand out from the frame's panel).
     const QColor farbe = z_.Hintergrundfarbe;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             frameAnzahl_, frameDarstellung_, framePausen_, frameSollzeit_, optFix_, optAdaptiv1_,
-             optAdaptiv2_, optLaufrichtungNachRechts_, optLaufrichtungNachLinks_, optAn_, optAus_,
-             optProzentFeedbackAn_, optProzentFeedbackAus_, cmdBildAuswaehlen_,
+             frameAnzahl_, frameDarstellung_, framePausen_, frameSollzeit_, cmdBildAuswaehlen_,
              cmdStandardeinstellung_, cmdZurueck_, cmdWeiter_, cmdClose_})
         hintergrundSetzen(w, farbe);
 }
@@ -726,9 +726,10 @@ void frmOptionen::fokusAnfordern(QWidget* ziel) {
                 this, [this] { ausstehendenFokusSetzen(); }, Qt::QueuedConnection);
         return;
     }
-    ziel->setFocus(Qt::OtherFocusReason);
-    if (auto* box = qobject_cast<QLineEdit*>(ziel))
-        box->selectAll();
+    // A box that has the focus keeps it as it is (the user may go on typing after a hint); a
+    // box that gets it selects its whole text (Zahlenfeld).
+    if (!ziel->hasFocus())
+        ziel->setFocus(Qt::OtherFocusReason);
 }
 
 void frmOptionen::ausstehendenFokusSetzen() {
@@ -738,9 +739,8 @@ void frmOptionen::ausstehendenFokusSetzen() {
         return;
     }
     fokusRueckgabeLaeuft_ = true;
-    ziel->setFocus(Qt::OtherFocusReason);
-    if (auto* box = qobject_cast<QLineEdit*>(ziel))
-        box->selectAll();
+    if (!ziel->hasFocus())
+        ziel->setFocus(Qt::OtherFocusReason);
     fokusRueckgabeLaeuft_ = false;
     ausstehenderFokus_ = nullptr;
     // A button whose press took the focus from the refused box does not act: it must not stay
