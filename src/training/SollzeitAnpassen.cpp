@@ -21,6 +21,7 @@ public:
     int anzahl() const { return static_cast<int>(zeiten_.size()); }
 
     // S(i) for 1 <= i <= anzahl(); a position outside is moved to the nearest valid time.
+    // Only for a list with at least one time.
     double S(double i) const {
         const double position = std::clamp(i, 1.0, static_cast<double>(anzahl()));
         return zeiten_[static_cast<size_t>(position) - 1];
@@ -38,8 +39,8 @@ double median(const SortierteZeiten& s) {
 }
 
 // The time with the aimed success share at or below it. Returns false when the aimed share has
-// reached 100 % (position 0): no valid time lies above the longest, and the target time then
-// keeps its value.
+// reached 100 %: the position is then 0 or below and holds no time, so the target time keeps
+// its value.
 bool perzentilZiel(const SortierteZeiten& s, int16_t erfolgBeginn, double erfolgAnstieg,
                    double& ziel) {
     const double q = ((100.0 - erfolgBeginn) - erfolgAnstieg) * s.anzahl() / 100.0;
