@@ -162,6 +162,7 @@ void frmHauptmenü::oeffnen() {
     ablauf_.laden();
     anordnen();
     lblPatientenauswählen->setText(QStringLiteral("Bitte Namen auswählen bzw. neu eingeben:"));
+    beschriftungAnordnen();
     kennungslisteFuellen();
     z.NeueKennungEingegeben = 0;
     Geladen = 1;
@@ -194,9 +195,6 @@ void frmHauptmenü::anordnen() {
 
     const double FW = 0.7 * W;
     const double FH = 0.6 * H;
-    const double lblBreite = FW;
-    setzeTwips(lblPatientenauswählen, m, (W - lblBreite) / 2, 0.06 * H, lblBreite,
-               m.twipsY(lblPatientenauswählen->heightForWidth(m.pixelX(lblBreite))));
     setzeTwips(cboPatientenkennungen, m, (W - 0.25 * W) / 2, 0.15 * H, 0.25 * W,
                m.twipsY(cboPatientenkennungen->sizeHint().height()));
     setzeTwips(frameAktionen, m, (W - FW) / 2, 0.25 * H, FW, FH);
@@ -225,6 +223,15 @@ void frmHauptmenü::anordnen() {
     setzeTwips(cmdVonHauptmenüZuInstruktion, m, 0.9 * W, 0.82 * H, z.KnopfBreite,
                0.99 * z.KnopfHoehe);
     setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, z.KnopfBreite, z.KnopfHoehe);
+}
+
+void frmHauptmenü::beschriftungAnordnen() {
+    // The label wraps within the width of the frame below it and is as high as its text.
+    const Bildschirmmass& m = *d_.bildschirm;
+    const double W = m.breiteTwips();
+    const double breite = 0.7 * W;
+    setzeTwips(lblPatientenauswählen, m, (W - breite) / 2, 0.06 * m.hoeheTwips(), breite,
+               m.twipsY(lblPatientenauswählen->heightForWidth(m.pixelX(breite))));
 }
 
 void frmHauptmenü::kennungslisteFuellen() {

@@ -28,6 +28,7 @@ protected:
 private:
     void knopfReaktionenEinrichten();
     void anordnen();
+    void beschriftungAnordnen();
     void kennungslisteFuellen();
     void aktionBeginnt();
     void aktionAusfuehren(HauptmenueAblauf::Aktion aktion, Ziel ziel);

@@ -77,6 +77,9 @@ TEST_F(Hauptmenue, ErsterStartOhnePersonenlisteVerlangtEineKennung) {
     EXPECT_TRUE(u.existiert("Daten/init.dat"));
     EXPECT_TRUE(u.lesen("Daten/init.dat").isEmpty());
     EXPECT_EQ(menue->windowTitle(), "  Hauptmenü");
+    const QLabel* frage = menue->findChild<QLabel*>("lblPatientenauswählen");
+    EXPECT_EQ(frage->text(), "Bitte Namen auswählen bzw. neu eingeben:");
+    EXPECT_GE(frage->height(), frage->fontMetrics().height());
 
     druecken(training);
     EXPECT_EQ(u.meldungen.texte, QStringList{keineKennung});
