@@ -23,7 +23,8 @@
 // Construct it when the training screen opens: it resets what opening the screen resets
 // (AnzahlGueltig, GeschaffteZeilen, AnzahlFehlerrueckmeldungen, MausGesperrt).
 // laufFertig() and laufAbgebrochen() are the last thing the run does in its call, so the screen
-// may destroy the Lauf from inside them.
+// may destroy the Lauf from inside them. The run is not re-entrant: input that arrives while a call
+// into it is still going on (from inside a LaufAnzeige call) is handed over after that call.
 class Lauf {
 public:
     enum class Zustand {
