@@ -1,0 +1,127 @@
+// Choosing the stimulus picture.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+
+#include "tests/settings/OptionenTestbasis.h"
+
+namespace {
+
+QString bildGewaehlt(const QString& pfad) {
+    return QStringLiteral("Gewähltes Bild: ") + pfad;
+}
+
+}  // namespace
+
+class BildTest : public OptionenTest {
+public:
+    // A picture of 300 x 200 pixels outside the program's Bilder folder.
+    QString breitesBild() {
+        const QString pfad = u.ordner() + QStringLiteral("/Eigene Bilder/breit.bmp");
+        QDir().mkpath(u.ordner() + QStringLiteral("/Eigene Bilder"));
+        QImage bild(300, 200, QImage::Format_RGB32);
+        bild.fill(Qt::green);
+        EXPECT_TRUE(bild.save(pfad, "BMP"));
+        return pfad;
+    }
+    qint64 vorschau() const { return element<QLabel>("imgBildauswahl")->pixmap().cacheKey(); }
+};
+
+TEST_F(BildTest, DieAuswahlBeginntImOrdnerBilderMitDemBildfilter) {
+    u.dateiauswahl.naechsterPfad = u.zustand->bilddatei(QStringLiteral("Orang.bmp"));
+    oeffnen();
+    const qint64 herz = vorschau();
+    klicken("cmdBildAuswählen");
+
+    EXPECT_EQ(u.dateiauswahl.aufrufe, 1);
+    EXPECT_TRUE(u.dateiauswahl.letzterFilter.startsWith(
+        QStringLiteral("Bitmaps (*.bmp, *.gif, *.jpg, *.wmf)")));
+    for (const char* muster : {"*.bmp", "*.gif", "*.jpg", "*.wmf"})
+        EXPECT_TRUE(u.dateiauswahl.letzterFilter.contains(QString::fromLatin1(muster)));
+    EXPECT_EQ(u.dateiauswahl.letzterStartordner, u.ordner() + QStringLiteral("/Bilder"));
+
+    // Orang.bmp (230 x 256) has the fixed proportions 0.9.
+    EXPECT_EQ(u.zustand->Bildpfad, u.dateiauswahl.naechsterPfad);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 0.9f);
+    EXPECT_EQ(meldungen(), QStringList{bildGewaehlt(u.dateiauswahl.naechsterPfad)});
+    EXPECT_NE(vorschau(), herz);
+    EXPECT_EQ(element("picTemp")->size(), QSize(230, 256));
+    EXPECT_FALSE(element("picTemp")->isVisible());
+}
+
+TEST_F(BildTest, JedesAndereBildHatSeineGemessenenProportionen) {
+    const QString kopie = u.ordner() + QStringLiteral("/Orang-Kopie.bmp");
+    ASSERT_TRUE(QFile::copy(u.zustand->bilddatei(QStringLiteral("Orang.bmp")), kopie));
+    const struct {
+        QString pfad;
+        float verhaeltnis;
+    } faelle[] = {
+        {kopie, 230.0f / 256.0f},
+        {breitesBild(), 1.5f},
+    };
+    oeffnen();
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        u.dateiauswahl.naechsterPfad = fall.pfad;
+        klicken("cmdBildAuswählen");
+        EXPECT_EQ(u.zustand->Bildpfad, fall.pfad);
+        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
+        EXPECT_EQ(meldungen().last(), bildGewaehlt(fall.pfad));
+    }
+}
+
+TEST_F(BildTest, AbbrechenUndUnlesbareDateienAendernNichts) {
+    const QString kaputt = u.ordner() + QStringLiteral("/kaputt.bmp");
+    u.schreiben(QStringLiteral("kaputt.bmp"), QByteArray("BM kein Bild"));
+    u.dateiauswahl.naechsterPfad = breitesBild();
+    oeffnen();
+    klicken("cmdBildAuswählen");
+    ASSERT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.5f);
+    const QString pfad = u.zustand->Bildpfad;
+    const qint64 bild = vorschau();
+    meldungen().clear();
+
+    const struct {
+        QString auswahl;
+        int meldungen;
+    } faelle[] = {
+        {QString(), 0},  // cancelled
+        {kaputt, 1},
+        {u.ordner() + QStringLiteral("/fehlt.gif"), 1},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.auswahl.toStdString());
+        meldungen().clear();
+        u.dateiauswahl.naechsterPfad = fall.auswahl;
+        klicken("cmdBildAuswählen");
+        EXPECT_EQ(meldungen().size(), fall.meldungen);
+        if (fall.meldungen > 0) {
+            EXPECT_TRUE(meldungen().first().contains(fall.auswahl));
+            EXPECT_TRUE(meldungen().first().contains(QStringLiteral("nicht als Bild")));
+        }
+        EXPECT_EQ(u.zustand->Bildpfad, pfad);
+        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.5f);
+        EXPECT_EQ(vorschau(), bild);
+    }
+}
+
+TEST_F(BildTest, EinGewaehltesBildGiltAuchBeimNaechstenOeffnen) {
+    const QString breit = breitesBild();
+    u.dateiauswahl.naechsterPfad = breit;
+    oeffnen();
+    klicken("cmdBildAuswählen");
+    oeffnen();
+    EXPECT_EQ(u.zustand->Bildpfad, breit);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.5f);
+
+    // Removed since: the screen says so and takes the heart again.
+    ASSERT_TRUE(QFile::remove(breit));
+    meldungen().clear();
+    oeffnen();
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().first().contains(breit));
+    EXPECT_EQ(u.zustand->Bildpfad, u.zustand->StandardBildpfad);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.0f);
+    EXPECT_FALSE(element<QLabel>("imgBildauswahl")->pixmap().isNull());
+}
