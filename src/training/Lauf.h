@@ -18,7 +18,8 @@
 //
 // Every wait is a state with an absolute deadline, so time spent handling input never lengthens
 // a pause. A deadline that has passed is handled by the next tick(); a press is taken in the
-// state the machine is in, so the driver calls tick() first when a deadline has passed.
+// state the machine is in at that moment (a press that comes just before an overdue tick still
+// belongs to the stimulus whose deadline it is).
 //
 // Construct it when the training screen opens: it resets what opening the screen resets
 // (AnzahlGueltig, GeschaffteZeilen, AnzahlFehlerrueckmeldungen, MausGesperrt).
