@@ -1,0 +1,183 @@
+// The whole road of the program with its real screens and the real screen sequence, on fake
+// services: start, main menu, a new person, the settings of a small run, the run itself, saving,
+// and a restart that finds the person and continues in mode adaptiv +.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QtEndian>
+
+#include "app/Anwendung.h"
+#include "core/Datenablage.h"
+#include "platform/Bildschirmwerkzeug.h"
+#include "tests/support/TestUmgebung.h"
+
+namespace {
+
+int16_t leseInt16(const QByteArray& bytes, int position) {
+    return qFromLittleEndian<int16_t>(bytes.constData() + position);
+}
+
+class GesamtablaufTest : public ::testing::Test {
+protected:
+    GesamtablaufTest() { neuStarten(); }
+
+    ~GesamtablaufTest() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A fresh program run on the same program folder: new state, new screen sequence.
+    void neuStarten() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        u.zustand = std::make_unique<ProgrammZustand>(u.ordner());
+        u.dienste.zustand = u.zustand.get();
+        folge = std::make_unique<Bildschirmfolge>(u.dienste);
+        u.dienste.navigator = folge.get();
+        u.dienste.programmBeenden = [this] { beendet = true; };
+    }
+
+    // The visible screen with this object name, or null.
+    static QWidget* bildschirm(const QString& name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // The visible screen with this name, made active so that focus changes happen as for a user.
+    QWidget* aktiv(const char* name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* w = bildschirm(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        if (w) {
+            QApplication::setActiveWindow(w);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+    template <typename T = QWidget>
+    static T* element(QWidget* bildschirm, const char* name) {
+        T* w = bildschirm->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Types a whole new value into a box of the settings screen and leaves it with Tab.
+    static void eingeben(QWidget* optionen, const char* box, const char* wert) {
+        QLineEdit* e = element<QLineEdit>(optionen, box);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(wert));
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    // Runs the waits until the screen with this name is visible (the waits of a run are finite).
+    bool wartenBis(const char* name) {
+        for (int i = 0; i < 1000 && !bildschirm(QString::fromUtf8(name)); ++i)
+            if (!u.warten.naechsteAusfuehren())
+                break;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bildschirm(QString::fromUtf8(name)) != nullptr;
+    }
+
+    TestUmgebung u;
+    std::unique_ptr<Bildschirmfolge> folge;
+    bool beendet = false;
+};
+
+TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptivPlusFort) {
+    // Start: the welcome window for two seconds, then the instruction screen.
+    ASSERT_TRUE(folge->oeffnen(Ziel::Instruktion));
+    ASSERT_TRUE(wartenBis("frmInstruktion"));
+    EXPECT_EQ(u.klang.gespielt.value(0), u.ordner() + "/Audio/fanfare.wav");
+    QTest::mouseClick(
+        element<QAbstractButton>(aktiv("frmInstruktion"), "cmdVonInstruktionZuHauptmenü"),
+        Qt::LeftButton);
+    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+
+    // Main menu: a new identifier, then the training button.
+    QWidget* menue = aktiv("frmHauptmenü");
+    QComboBox* personen = element<QComboBox>(menue, "cboPatientenkennungen");
+    personen->setFocus();
+    QTest::keyClicks(personen->lineEdit(), QStringLiteral("Erika"));
+    QTest::mouseClick(element<QAbstractButton>(menue, "cmdVonHauptmenüZuTraining"), Qt::LeftButton);
+    EXPECT_TRUE(u.meldungen.texte.contains(
+        QStringLiteral("Es wurde eine neue Person mit der Kennung Erika angelegt.")));
+    EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(u.lesen("Daten/list.dat"), QByteArray("\"Erika\"\r\n\"Erika\"\r\n"));
+
+    // Settings: a new person starts from the defaults; one row of four with short pauses.
+    QWidget* optionen = aktiv("frmOptionen");
+    ASSERT_NE(optionen, nullptr);
+    EXPECT_EQ(element<QLineEdit>(optionen, "txtAnzahlX")->text(), QStringLiteral("7"));
+    eingeben(optionen, "txtAnzahlX", "4");
+    eingeben(optionen, "txtAnzahlY", "1");
+    eingeben(optionen, "txtPausenMin", "500");
+    eingeben(optionen, "txtPausenMax", "600");
+    eingeben(optionen, "txtPauseZwischenZeilen", "1000");
+    const int meldungenVorher = static_cast<int>(u.meldungen.texte.size());
+    QTest::mouseClick(element<QAbstractButton>(optionen, "cmdVonOptionenZuTraining"),
+                      Qt::LeftButton);
+    EXPECT_EQ(u.meldungen.texte.size(), meldungenVorher)
+        << u.meldungen.texte.join(" | ").toStdString();
+
+    // Training: start, then each picture answered 250 ms after it appeared, by key or click.
+    QWidget* uebung = aktiv("frmÜbung");
+    ASSERT_NE(uebung, nullptr);
+    QTest::keyClick(uebung, Qt::Key_Space);
+    for (int k = 1; k <= 4; ++k) {
+        QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
+        for (int i = 0; i < 20 && !bild->isVisible(); ++i)
+            u.warten.naechsteAusfuehren();
+        ASSERT_TRUE(bild->isVisible()) << k;
+        u.uhr.ms += 250;
+        if (k % 2 == 1) {
+            QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(uebung, &taste);
+        } else {
+            QTest::mouseClick(bild, Qt::LeftButton);
+        }
+    }
+    ASSERT_TRUE(wartenBis("frmSpeichern"));
+    QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+
+    // The results file holds the run: one record with the four times of 250 ms.
+    const QByteArray datei = u.lesen("Daten/Erika_Stats.dat");
+    ASSERT_EQ(datei.size(), 2 + 48 + 2 * 4);
+    EXPECT_EQ(leseInt16(datei, 0), 1);
+    EXPECT_EQ(leseInt16(datei, 2), 7);
+    EXPECT_EQ(leseInt16(datei, 2 + 20), 250);  // median
+    EXPECT_EQ(leseInt16(datei, 2 + 42), 4);    // valid reactions
+    EXPECT_EQ(leseInt16(datei, 2 + 44), 0);    // omissions
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(leseInt16(datei, 2 + 48 + 2 * i), 250) << i;
+    const int16_t naechsteSollzeit = leseInt16(datei, 2 + 22);
+    EXPECT_EQ(naechsteSollzeit, 250);
+
+    // Ending and starting again: the person is preselected and continues in mode adaptiv +.
+    QTest::mouseClick(element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdClose"), Qt::LeftButton);
+    ASSERT_TRUE(wartenBis("frmAbschied"));
+    u.warten.alleAusfuehren(10);
+    EXPECT_TRUE(beendet);
+
+    neuStarten();
+    ASSERT_TRUE(folge->oeffnen(Ziel::Hauptmenue));
+    menue = aktiv("frmHauptmenü");
+    EXPECT_EQ(element<QComboBox>(menue, "cboPatientenkennungen")->currentText(),
+              QStringLiteral("Erika"));
+    QTest::mouseClick(element<QAbstractButton>(menue, "cmdVonHauptmenüZuTraining"), Qt::LeftButton);
+    optionen = aktiv("frmOptionen");
+    ASSERT_NE(optionen, nullptr);
+    EXPECT_TRUE(element<QAbstractButton>(optionen, "optAdaptiv2")->isChecked());
+    EXPECT_EQ(element<QLineEdit>(optionen, "txtAdaptiv2")->text(), QStringLiteral("250"));
+    EXPECT_EQ(element<QLineEdit>(optionen, "txtAnzahlX")->text(), QStringLiteral("4"));
+}
+
+}  // namespace
