@@ -1,6 +1,7 @@
 #include "settings/frmOptionen.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +39,7 @@ QLabel* neuesLabel(QWidget* eltern, const char* name, const QString& text,
                    const QString& tipp = {}) {
     auto* l = new QLabel(text, eltern);
     l->setObjectName(QString::fromUtf8(name));
+    l->setTextFormat(Qt::PlainText);  // a person's identifier is shown as typed, never as markup
     l->setToolTip(tipp);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -685,6 +687,14 @@ void frmOptionen::modusAnzeigen(int16_t modus) {
     sichtbar(feld(Feld::ErfolgBeginn), txtErfolgBeginnMask_, adaptiv);
     sichtbar(feld(Feld::ErfolgEnde), txtErfolgEndeMask_, adaptiv);
     sichtbar(txtAdaptiv2_, txtAdaptiv2Mask_, adaptivPlus);
+}
+
+void frmOptionen::closeEvent(QCloseEvent* ereignis) {
+    // The screen is left only through its buttons (a window manager may still offer to close it).
+    if (geschlossen_)
+        QWidget::closeEvent(ereignis);
+    else
+        ereignis->ignore();
 }
 
 bool frmOptionen::eventFilter(QObject* objekt, QEvent* ereignis) {

@@ -191,6 +191,12 @@ TEST_F(OptionenTest, DerToleranzhinweisKommtImModusFixNurEinmal) {
     verlassen("txtTol");  // 300 < Sollzeit 350
     EXPECT_EQ(meldungen().size(), 1);
     EXPECT_EQ(text("txtTol"), QStringLiteral("300"));
+
+    // A new opening shows the hint again.
+    oeffnen();
+    tippen("txtTol", QStringLiteral("200"));
+    EXPECT_EQ(meldungen().size(), 2);
+    EXPECT_TRUE(meldungen().last().startsWith(hinweisAnfang));
 }
 
 TEST_F(OptionenTest, ToleranzNichtUnterDerSollzeitWirdImModusFixAbgelehnt) {
@@ -427,11 +433,41 @@ TEST_F(OptionenTest, EinKnopfDessenDruckEinePruefungScheiternLiessWirktNicht) {
     leeren("txtPausenMax");
     klicken("cmdVonOptionenZuTraining");
     EXPECT_EQ(meldungen().size(), 1);
-    EXPECT_TRUE(u.navigator.ziele.empty());
+    ASSERT_TRUE(u.navigator.ziele.empty());
     EXPECT_EQ(text("txtPausenMax"), QStringLiteral("3000"));
     EXPECT_EQ(fokus(), box("txtPausenMax"));
     EXPECT_FALSE(element<QAbstractButton>("cmdVonOptionenZuTraining")->isDown());
 
     klicken("cmdVonOptionenZuTraining");
     EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Uebung});
+}
+
+TEST_F(OptionenTest, EinStartwertGleichDerSollzeitWirdNichtGegenDieToleranzGeprueft) {
+    gespeichert([](Optionen& o) {
+        o.Toleranz = 150;
+        o.Sollzeit = 120;
+        o.Startwert = 500;
+    });
+    oeffnen();
+    eingeben("txtStartwert", QStringLiteral("120"));
+    EXPECT_TRUE(meldungen().isEmpty());
+    EXPECT_EQ(o().Startwert, 120.0f);  // the record holds what the box shows
+
+    eingeben("txtStartwert", QStringLiteral("130"));
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral("Die Darbietungszeit für den ersten Reiz muss größer sein "
+                                         "als die unterste Schranke akzeptierter Reaktionszeiten "
+                                         "(Toleranzwert).")});
+    EXPECT_EQ(text("txtStartwert"), QStringLiteral("350"));
+    EXPECT_EQ(o().Startwert, 350.0f);
+}
+
+TEST_F(OptionenTest, DerStartwertImDatensatzFolgtAuchDerSollzeitGleichemText) {
+    // Typing 350 passes through 3 and 35; the last digit makes it equal to the target time.
+    gespeichert([](Optionen& o) { o.Startwert = 500; });
+    oeffnen();
+    eingeben("txtStartwert", QStringLiteral("350"));
+    EXPECT_TRUE(meldungen().isEmpty());
+    klicken("cmdClose");
+    EXPECT_EQ(o().Startwert, 350.0f);
 }

@@ -50,7 +50,7 @@ TEST_F(OptionenTest, NeuePersonSiehtDieStandardwerteUndDieDateiHaeltSie) {
 TEST_F(OptionenTest, ZweimalGeoeffnetZeigtDasselbeUndRechnetDieZelleNeu) {
     gespeichert([](Optionen& o) {
         o.AnzahlX = 10;
-        o.AnzahlY = 6;
+        o.AnzahlY = 5;  // the stored rows stay, although 10 per row would derive 6
         o.AnzahlSeiten = 2;
         o.PauseMax = 4000;
         o.Toleranz = 120;
@@ -64,11 +64,11 @@ TEST_F(OptionenTest, ZweimalGeoeffnetZeigtDasselbeUndRechnetDieZelleNeu) {
         for (const char* name : {"txtAnzahlX", "txtAnzahlY", "txtAnzahlSeiten", "txtPausenMax",
                                  "txtTol", "txtStartwert"})
             texte << text(name);
-        EXPECT_EQ(texte.join(' '), QStringLiteral("10 6 2 4000 120 350"));
+        EXPECT_EQ(texte.join(' '), QStringLiteral("10 5 2 4000 120 350"));
         if (mal == 0)
             erstesMal = texte;
         EXPECT_EQ(texte, erstesMal);
-        // min(Int(15360 / 11), Int(11520 x 0.9 / 7)) = min(1396, 1481)
+        // min(Int(15360 / 11), Int(11520 x 0.9 / 6)) = min(1396, 1728)
         EXPECT_EQ(o().ZellenBreite, 1396);
         EXPECT_EQ(o().ZellenHoehe, 1396);
     }

@@ -170,3 +170,15 @@ TEST_F(OptionenTest, WennDasSpeichernScheitertBleibtAllesWieEsWar) {
     EXPECT_FALSE(bildschirm.isNull());
     EXPECT_EQ(o(), vorher);
 }
+
+TEST_F(OptionenTest, OhneZahlInEinemVerdecktenFeldWirdNichtsAbgeleitet) {
+    gespeichert([](Optionen& o) { o.SollzeitModus = ModusFix; });
+    oeffnen();
+    const QByteArray vorher = datei();
+    box("txtErfolgBeginn")->setText(QString());  // hidden in mode fix
+    klicken("cmdVonOptionenZuTraining");
+    EXPECT_EQ(meldungen(),
+              QStringList{QStringLiteral("Bitte geben Sie in jedes Feld eine Zahl ein.")});
+    EXPECT_TRUE(u.navigator.ziele.empty());
+    EXPECT_EQ(datei(), vorher);
+}
