@@ -1,6 +1,5 @@
 #include "navigation/frmAbschied.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 
 #include "core/Datenablage.h"
@@ -67,7 +66,6 @@ void frmAbschied::nachErsterWartezeit() {
 }
 
 void frmAbschied::ende() {
-    fertig_ = true;
     // Keep the services: closing deletes this screen.
     Dienste& d = d_;
     close();
@@ -83,12 +81,4 @@ void frmAbschied::speichern() {
         fehlerGemeldet_ = true;
         d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
     }
-}
-
-void frmAbschied::closeEvent(QCloseEvent* ereignis) {
-    // Closed only at the end of its sequence, so that the settings are always saved twice.
-    if (fertig_)
-        ereignis->accept();
-    else
-        ereignis->ignore();
 }

@@ -4,13 +4,14 @@
 #include <QWidget>
 #include <functional>
 
+#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
 
 class QLabel;
 
 // The last screen: saves the settings and the person list, says goodbye with a sound and ends
 // the program. For its 10.5 seconds the program takes no input (blocking waits).
-class frmAbschied : public QWidget {
+class frmAbschied : public Vollbildschirm {
 public:
     explicit frmAbschied(Dienste& d);
 
@@ -22,9 +23,6 @@ public:
 
     void oeffnen();
 
-protected:
-    void closeEvent(QCloseEvent* ereignis) override;
-
 private:
     void speichern();
     void nachErsterWartezeit();
@@ -34,5 +32,4 @@ private:
     QLabel* lblAbschied;
     QPointer<QWidget> verlaufsgrafik_;
     bool fehlerGemeldet_ = false;
-    bool fertig_ = false;
 };

@@ -266,6 +266,8 @@ bool frmHauptmenü::eventFilter(QObject* ziel, QEvent* ereignis) {
 }
 
 void frmHauptmenü::aktionBeginnt() {
+    if (AktionGewaehlt == 1)
+        return;
     AktionGewaehlt = 1;
     herz_->anhalten();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "navigation/HauptmenueAblauf.h"
+#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
 
 class QComboBox;
@@ -14,7 +15,7 @@ class HerzAnimation;
 // The hub of the program: choose or type a person and start an action (training, statistics,
 // progress chart, deleting the person's data), go back to the instruction or end the program.
 // Built afresh every time it opens, so it always shows what is stored.
-class frmHauptmenü : public QWidget {
+class frmHauptmenü : public Vollbildschirm {
 public:
     explicit frmHauptmenü(Dienste& d);
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class frmBegrüßung;
 
 // The first screen: explains the task and leads on to the main menu. At program start it
 // shows the welcome window for two seconds with a fanfare first.
-class frmInstruktion : public QWidget {
+class frmInstruktion : public Vollbildschirm {
 public:
     explicit frmInstruktion(Dienste& d);
     ~frmInstruktion() override;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
 
 class QLabel;
@@ -9,7 +10,7 @@ class QPushButton;
 
 // Asks before the current person's data are deleted; "Ja" deletes, "Nein" keeps. Both lead back
 // to the main menu.
-class frmPatientenkennungLöschen : public QWidget {
+class frmPatientenkennungLöschen : public Vollbildschirm {
 public:
     explicit frmPatientenkennungLöschen(Dienste& d);
 

@@ -1,6 +1,7 @@
 // The instruction screen with the welcome window, and the farewell screen.
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -9,7 +10,9 @@
 #include "core/Optionen.h"
 #include "navigation/Texte.h"
 #include "navigation/frmAbschied.h"
+#include "navigation/frmHauptmenue.h"
 #include "navigation/frmInstruktion.h"
+#include "navigation/frmPatientenkennungLoeschen.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {
@@ -190,6 +193,51 @@ TEST_F(StartUndAbschied, AbschiedMeldetEinmalWennNichtsGespeichertWerdenKann) {
     s->oeffnen();
     u.warten.alleAusfuehren();
     EXPECT_EQ(u.meldungen.texte, QStringList{speicherfehlerText(z)});
+}
+
+}  // namespace
+
+namespace {
+
+// Screens replace each other and the program does not end with its last window: a close by the
+// window manager must not leave it running without any window.
+TEST(Bildschirme, FensterverwaltungKannKeinenBildschirmSchliessen) {
+    TestUmgebung u;
+    u.zustand->BegruessungGezeigt = 1;
+    u.dienste.programmBeenden = [] {};
+    const std::vector<std::function<QWidget*()>> bauen = {
+        [&u]() -> QWidget* {
+            auto* s = new frmInstruktion(u.dienste);
+            s->oeffnen();
+            return s;
+        },
+        [&u]() -> QWidget* {
+            auto* s = new frmHauptmenü(u.dienste);
+            s->oeffnen();
+            return s;
+        },
+        [&u]() -> QWidget* {
+            auto* s = new frmPatientenkennungLöschen(u.dienste);
+            s->oeffnen();
+            return s;
+        },
+        [&u]() -> QWidget* {
+            auto* s = new frmAbschied(u.dienste);
+            s->oeffnen();
+            return s;
+        },
+    };
+    for (const auto& b : bauen) {
+        QWidget* s = b();
+        QCloseEvent vonDerFensterverwaltung;
+        QSpontaneKeyEvent::setSpontaneous(&vonDerFensterverwaltung);
+        qApp->notify(s, &vonDerFensterverwaltung);  // sendEvent would clear the flag
+        EXPECT_FALSE(vonDerFensterverwaltung.isAccepted()) << s->objectName().toStdString();
+        QCloseEvent vomProgramm;
+        QApplication::sendEvent(s, &vomProgramm);
+        EXPECT_TRUE(vomProgramm.isAccepted()) << s->objectName().toStdString();
+        delete s;
+    }
 }
 
 }  // namespace
