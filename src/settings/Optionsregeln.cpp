@@ -334,11 +334,9 @@ void Optionsregeln::adaptivWaehlen() {
 void Optionsregeln::adaptivPlusWaehlen() {
     formular_.modusAnzeigen(ModusAdaptivPlus);
     formular_.textSetzen(Feld::Startwert, standardtext(Feld::Startwert));
-    const Ergebnisse& e = z_.ergebnisse;
-    const int letzter = std::clamp<int>(e.AnzahlMessungen, 0, Ergebnisse::Kapazitaet);
-    formular_.adaptiv2Setzen(QString::number(e.NaechsteSollzeit[static_cast<size_t>(letzter)]));
+    vorschlagZeigen();
     o_.SollzeitModus = ModusAdaptivPlus;
-    if (e.AnzahlMessungen <= 0) {
+    if (z_.ergebnisse.AnzahlMessungen <= 0) {
         // Without a stored run there is no proposal to continue from.
         meldungen_.zeigen(adaptivPlusOhneLauf);
         adaptivWaehlen();
@@ -349,7 +347,16 @@ void Optionsregeln::adaptivPlusWaehlen() {
 void Optionsregeln::adaptiv2Angeklickt() {
     meldungen_.zeigen(adaptiv2NurAnzeige);
     formular_.fokusAufWeiter();
-    adaptivPlusWaehlen();
+    // Adaptiv + is shown again with its proposal. The click only informs: unlike a choice of
+    // the mode, it leaves the hidden start value as it is.
+    formular_.modusAnzeigen(ModusAdaptivPlus);
+    vorschlagZeigen();
+}
+
+void Optionsregeln::vorschlagZeigen() {
+    const Ergebnisse& e = z_.ergebnisse;
+    const int letzter = std::clamp<int>(e.AnzahlMessungen, 0, Ergebnisse::Kapazitaet);
+    formular_.adaptiv2Setzen(QString::number(e.NaechsteSollzeit[static_cast<size_t>(letzter)]));
 }
 
 void Optionsregeln::ablehnen(Feld f, const QString& meldung, bool fokusZurueck) {

@@ -57,6 +57,8 @@ private:
     void anzahlXGeaendert(const Feldwert& w);
     void toleranzGeaendert(const Feldwert& w);
     void sollGeaendert(const Feldwert& w);
+    // The target time the last stored run proposed, in the box of mode adaptiv +.
+    void vorschlagZeigen();
     // The common shape of a change rule with an upper limit: refuses what is no number, exceeds
     // `grenze` or lies below `untergrenze`; else the value goes into the record.
     void begrenztGeaendert(Feld f, const Feldwert& w, double untergrenze, double grenze,

@@ -1,6 +1,7 @@
 // Choosing the stimulus picture.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
@@ -59,6 +60,10 @@ TEST_F(BildTest, JedesAndereBildHatSeineGemessenenProportionen) {
     } faelle[] = {
         {kopie, 230.0f / 256.0f},
         {breitesBild(), 1.5f},
+        // a metafile of 1000 x 600 units at 576 per inch, drawn at 96 dots per inch
+        {QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+             QStringLiteral("/../platform/data/tiny.wmf"),
+         166.0f / 100.0f},
     };
     oeffnen();
     for (const auto& fall : faelle) {

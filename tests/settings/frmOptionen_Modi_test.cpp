@@ -95,14 +95,20 @@ TEST_F(OptionenTest, AdaptivPlusOhneLaufWirdBeimWaehlenAbgelehnt) {
 
 TEST_F(OptionenTest, EinKlickInDieVorgeschlageneSollzeitAendertNichts) {
     laeufe(2, 287);
+    gespeichert([](Optionen& o) {
+        o.Startwert = 500;
+        o.Sollzeit = 300;
+    });
     oeffnen();
     const Optionen vorher = o();
+    const QString startwert = text("txtStartwert");
     QTest::mouseClick(box("txtAdaptiv2"), Qt::LeftButton);
     ereignisse();
     EXPECT_EQ(meldungen(), QStringList{nurAnzeige});
     EXPECT_EQ(o(), vorher);
     EXPECT_TRUE(gewaehlt("optAdaptiv2"));
     EXPECT_EQ(text("txtAdaptiv2"), QStringLiteral("287"));
+    EXPECT_EQ(text("txtStartwert"), startwert);
     EXPECT_EQ(fokus(), element("cmdVonOptionenZuTraining"));
     // The box only displays: typing reaches it neither.
     QTest::keyClicks(box("txtAdaptiv2"), QStringLiteral("5"));
