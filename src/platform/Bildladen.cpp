@@ -23,6 +23,7 @@ namespace {
 
 // Metafiles are drawn at the screen's usual 96 dots per inch, as a picture box shows them.
 constexpr double wmfAufloesung = 96.0;
+constexpr int wmfHoechstmass = 4096;  // pixels, the longer side of a drawn metafile
 
 // libwmf needs outline fonts for the standard PostScript names even for a metafile without
 // text, and looks for URW fonts that Debian does not install with it. A Ghostscript font map
@@ -143,7 +144,11 @@ QImage wmfLaden(const QString& pfad) {
     QSvgRenderer zeichner(svg);
     if (!zeichner.isValid())
         return {};
-    const QSize groesse = zeichner.defaultSize();
+    QSize groesse = zeichner.defaultSize();
+    // A metafile may claim any size; a picture for the screen needs no more than this, and
+    // keeps its proportions.
+    if (groesse.width() > wmfHoechstmass || groesse.height() > wmfHoechstmass)
+        groesse.scale(wmfHoechstmass, wmfHoechstmass, Qt::KeepAspectRatio);
     if (groesse.isEmpty())
         return {};
     QImage bild(groesse, QImage::Format_ARGB32_Premultiplied);

@@ -109,6 +109,29 @@ TEST(Bildladen, MetadateiWirdDeckendGezeichnet) {
     EXPECT_LT(rand.red(), 60);
 }
 
+TEST(Bildladen, EineRiesigeMetadateiBleibtBildschirmgross) {
+    // tiny.wmf with a header claiming 1000 x 600 units at 1 unit per inch: 96000 x 57600 pixels.
+    QFile wmf(datenordner() + "/tiny.wmf");
+    ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
+    QByteArray bytes = wmf.readAll();
+    bytes[14] = 1;
+    bytes[15] = 0;
+    uint16_t pruefsumme = 0;  // XOR of the header's first ten words
+    for (int i = 0; i < 20; i += 2)
+        pruefsumme ^= static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) |
+                                            static_cast<uint8_t>(bytes[i + 1]) << 8);
+    bytes[20] = static_cast<char>(pruefsumme & 0xFF);
+    bytes[21] = static_cast<char>(pruefsumme >> 8);
+    QTemporaryDir ordner;
+    schreiben(ordner.filePath("riesig.wmf"), bytes);
+
+    const QImage bild = bildLaden(ordner.filePath("riesig.wmf"));
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_LE(bild.width(), 4096);
+    EXPECT_LE(bild.height(), 4096);
+    EXPECT_NEAR(static_cast<double>(bild.width()) / bild.height(), 1000.0 / 600.0, 0.01);
+}
+
 TEST(Bildladen, UnlesbareDateienGebenKeinBild) {
     QTemporaryDir ordner;
     QFile wmf(datenordner() + "/tiny.wmf");
