@@ -744,7 +744,8 @@ void frmOptionen::fokusAnfordern(QWidget* ziel) {
 
 void frmOptionen::ausstehendenFokusSetzen() {
     QWidget* ziel = ausstehenderFokus_;
-    if (!ziel || geschlossen_) {
+    // A mode chosen meanwhile may have hidden the box.
+    if (!ziel || geschlossen_ || !ziel->isVisible()) {
         ausstehenderFokus_ = nullptr;
         return;
     }
