@@ -42,7 +42,12 @@ QString zeilenumbruecheFuerQt(QString text) {
 
 }  // namespace
 
-Bildfeld::Bildfeld(const QPixmap& bild, QWidget* eltern) : QWidget(eltern), bild_(bild) {}
+Bildfeld::Bildfeld(const QPixmap& bild, QWidget* eltern) : QWidget(eltern), bild_(bild) {
+    // The picture covers every pixel of the cell: nothing below it needs drawing when it appears,
+    // which keeps the time from the deadline to the onset short.
+    if (!bild_.isNull() && !bild_.hasAlphaChannel())
+        setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void Bildfeld::paintEvent(QPaintEvent*) {
     QPainter p(this);
