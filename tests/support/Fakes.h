@@ -27,7 +27,8 @@ class FakeMeldungen : public Meldungen {
 public:
     void zeigen(const QString& text) override {
         texte << text;
-        if (beimZeigen) beimZeigen(text);
+        if (beimZeigen)
+            beimZeigen(text);
     }
     QStringList texte;
     std::function<void(const QString&)> beimZeigen;
@@ -99,37 +100,44 @@ public:
         aufraeumen();
         double beste = -1;
         for (auto& [k, e] : offen_)
-            if (beste < 0 || e.frist < beste) beste = e.frist;
+            if (beste < 0 || e.frist < beste)
+                beste = e.frist;
         return beste;
     }
     // Runs the earliest pending wait: the clock moves to its deadline (never backwards).
     // Returns false when nothing is pending.
     bool naechsteAusfuehren() {
         aufraeumen();
-        if (offen_.empty()) return false;
+        if (offen_.empty())
+            return false;
         auto it = offen_.begin();
         for (auto j = offen_.begin(); j != offen_.end(); ++j)
-            if (j->second.frist < it->second.frist) it = j;
+            if (j->second.frist < it->second.frist)
+                it = j;
         Eintrag e = std::move(it->second);
         offen_.erase(it);
-        if (uhr_.ms < e.frist) uhr_.ms = e.frist;
+        if (uhr_.ms < e.frist)
+            uhr_.ms = e.frist;
         e.danach();
         return true;
     }
     // Runs pending waits until none is left or `grenze` waits have run.
     int alleAusfuehren(int grenze = 100000) {
         int n = 0;
-        while (n < grenze && naechsteAusfuehren()) ++n;
+        while (n < grenze && naechsteAusfuehren())
+            ++n;
         return n;
     }
     // Runs every wait whose deadline is not after `zeit`, then sets the clock to `zeit`.
     void bisZeit(double zeit) {
         while (true) {
             double f = naechsteFrist();
-            if (f < 0 || f > zeit) break;
+            if (f < 0 || f > zeit)
+                break;
             naechsteAusfuehren();
         }
-        if (uhr_.ms < zeit) uhr_.ms = zeit;
+        if (uhr_.ms < zeit)
+            uhr_.ms = zeit;
     }
 
     std::vector<Art> arten;  // kinds of all waits requested, in order
@@ -152,7 +160,8 @@ class FakeNavigator : public Navigator {
 public:
     bool oeffnen(Ziel ziel) override {
         ziele.push_back(ziel);
-        if (weiter) return weiter(ziel);
+        if (weiter)
+            return weiter(ziel);
         return true;
     }
     std::vector<Ziel> ziele;

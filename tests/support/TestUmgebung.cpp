@@ -38,7 +38,8 @@ TestUmgebung::TestUmgebung(double breiteTwips, double hoeheTwips)
 
 QByteArray TestUmgebung::lesen(const QString& relativ) const {
     QFile f(ordner() + "/" + relativ);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
@@ -49,5 +50,6 @@ bool TestUmgebung::existiert(const QString& relativ) const {
 void TestUmgebung::schreiben(const QString& relativ, const QByteArray& bytes) const {
     QFile f(ordner() + "/" + relativ);
     QDir().mkpath(QFileInfo(f).path());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
 }
