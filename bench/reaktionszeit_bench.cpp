@@ -258,6 +258,7 @@ private:
 struct Kennzahlen {
     double median = 0, p99 = 0, max = 0;
     size_t n = 0;
+    size_t ueberHalberMs = 0;  // values above the 0.5 ms target
 };
 
 Kennzahlen auswerten(std::vector<double> werte) {
@@ -270,6 +271,8 @@ Kennzahlen auswerten(std::vector<double> werte) {
     k.median = werte.size() % 2 ? werte[m] : (werte[m - 1] + werte[m]) / 2;
     k.p99 = werte[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(werte.size()))) - 1];
     k.max = werte.back();
+    k.ueberHalberMs = static_cast<size_t>(
+        std::count_if(werte.begin(), werte.end(), [](double w) { return w > 0.5; }));
     return k;
 }
 
@@ -394,6 +397,14 @@ void zeile(const char* name, const Messung& m) {
         100 * m.cpuProzess, m.reaktion.n, m.beginn.n, m.dauer);
 }
 
+void ueberschreitungen(const char* name, const Messung& m) {
+    std::printf(
+        "%-16s Reaktionszeitfehler > 0,5 ms: %zu von %zu, Reizbeginn - Frist > 0,5 ms: %zu "
+        "von %zu (davon Aufwachen > 0,5 ms: %zu)\n",
+        name, m.reaktion.ueberHalberMs, m.reaktion.n, m.beginn.ueberHalberMs, m.beginn.n,
+        m.wecken.ueberHalberMs);
+}
+
 }  // namespace
 
 // The machine's load average over the last minute: the figures mean little on a busy machine.
@@ -443,6 +454,9 @@ int main(int argc, char** argv) {
                 "UI", "Proz.", "RZ", "RB", "s");
     zeile("EreignisWarten", projekt);
     zeile("Busy-Wait", busy);
+    std::printf("\n");
+    ueberschreitungen("EreignisWarten", projekt);
+    ueberschreitungen("Busy-Wait", busy);
     std::printf(
         "\nReaktionszeitfehler = Uhrlesung beim Behandeln der Taste - Uhrlesung beim "
         "Absenden (ungerundet).\nCPU: UI-Thread bzw. Prozess ohne den Tipp-Faden, je "

@@ -43,13 +43,20 @@ QString zeilenumbruecheFuerQt(QString text) {
 }  // namespace
 
 Bildfeld::Bildfeld(const QPixmap& bild, QWidget* eltern) : QWidget(eltern), bild_(bild) {
-    // The picture covers every pixel of the cell: nothing below it needs drawing when it appears,
-    // which keeps the time from the deadline to the onset short.
-    if (!bild_.isNull() && !bild_.hasAlphaChannel())
-        setAttribute(Qt::WA_OpaquePaintEvent);
+    setProperty("sichtbar", false);
+}
+
+void Bildfeld::setzeSichtbar(bool sichtbar) {
+    sichtbar_ = sichtbar;
+    setProperty("sichtbar", sichtbar);
+    // A shown picture covers every pixel of the cell: nothing below it needs drawing when it
+    // appears, which keeps the time from the deadline to the onset short.
+    setAttribute(Qt::WA_OpaquePaintEvent, sichtbar && !bild_.isNull() && !bild_.hasAlphaChannel());
 }
 
 void Bildfeld::paintEvent(QPaintEvent*) {
+    if (!sichtbar_)
+        return;  // the frame below shows through
     QPainter p(this);
     if (bild_.isNull())
         herzZeichnen(p, rect());
@@ -284,12 +291,15 @@ void frmÜbung::laufBeginnt() {
     for (size_t k = 1; k < shpFrame_.size(); ++k) {
         shpFrame_[k]->setzeGefuellt(false);
         shpFrame_[k]->show();
+        // Shown for the whole run, but empty until its stimulus comes.
+        imgHeart_[k]->setzeSichtbar(false);
+        imgHeart_[k]->show();
     }
 }
 
 void frmÜbung::seiteLeeren() {
     for (size_t k = 1; k < imgHeart_.size(); ++k) {
-        imgHeart_[k]->hide();
+        imgHeart_[k]->setzeSichtbar(false);
         shpFrame_[k]->setzeGefuellt(false);
     }
     for (size_t r = 1; r < lblErfolgsrueckmeldung_.size(); ++r)
@@ -299,15 +309,16 @@ void frmÜbung::seiteLeeren() {
 
 void frmÜbung::bildZeigen(int k) {
     Bildfeld* bild = imgHeart_.at(static_cast<size_t>(k));
-    bild->show();
+    bild->setzeSichtbar(true);
     // Drawn now, so that the onset read right after this is the moment the picture appeared.
     bild->repaint();
 }
 
 void frmÜbung::bildVerbergenRahmenFuellen(int k) {
-    imgHeart_.at(static_cast<size_t>(k))->hide();
+    imgHeart_.at(static_cast<size_t>(k))->setzeSichtbar(false);
     Rahmenfeld* rahmen = shpFrame_.at(static_cast<size_t>(k));
     rahmen->setzeGefuellt(true);
+    // The picture's widget lies over the frame and is redrawn with it, now empty.
     rahmen->repaint();
 }
 

@@ -13,17 +13,25 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The stimulus picture of one cell, stretched to the cell's picture size. Presses over it
-// count as reactions (the screen decides that).
+// The stimulus picture of one cell, stretched to the cell's picture size. Presses over it count
+// as reactions (the screen decides that).
+//
+// During a run the widget stays shown and only paints the picture or nothing: showing or hiding a
+// widget under the mouse pointer makes Qt ask the window system where the pointer is, a round
+// trip that would lie between the deadline and the onset. Whether the picture is up is also
+// readable as the property "sichtbar".
 class Bildfeld : public QWidget {
 public:
     Bildfeld(const QPixmap& bild, QWidget* eltern);
+    void setzeSichtbar(bool sichtbar);
+    bool sichtbar() const { return sichtbar_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QPixmap bild_;
+    bool sichtbar_ = false;
 };
 
 // The rounded frame of one cell: open (dark purple outline over the button face) or filled

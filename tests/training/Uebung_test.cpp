@@ -76,6 +76,10 @@ protected:
     }
     QWidget* bild(int k) { return element<QWidget>(QStringLiteral("imgHeart_%1").arg(k)); }
     QWidget* rahmen(int k) { return element<QWidget>(QStringLiteral("shpFrame_%1").arg(k)); }
+    // During a run a picture's widget stays shown and paints the picture or nothing.
+    bool bildZuSehen(int k) {
+        return bild(k)->isVisible() && bild(k)->property("sichtbar").toBool();
+    }
     QString text(const char* feld) { return element<QLineEdit>(QString::fromUtf8(feld))->text(); }
 
     // Every deadline up to `zeit` is handled first; then the input comes at `zeit`.
@@ -120,7 +124,8 @@ TEST_F(UebungTest, OeffnenZeigtStartknopfUndSetztDenLaufZurueck) {
     EXPECT_EQ(z.lauf.AnzahlFehlerrueckmeldungen, 0);
     EXPECT_EQ(z.MausGesperrt, 0);
 
-    // The grid waits hidden for the run; the status line is empty.
+    // The grid waits hidden for the run (nothing lies over the start button); the status line is
+    // empty.
     for (int k = 1; k <= 28; ++k) {
         EXPECT_FALSE(bild(k)->isVisible()) << k;
         EXPECT_FALSE(rahmen(k)->isVisible()) << k;
@@ -185,7 +190,7 @@ TEST_F(UebungTest, KurzerLaufBisZurGespeichertenDatei) {
     EXPECT_EQ(u.warten.naechsteFrist(), 2000);
 
     tasteBei(3250);  // picture 1 since 3000
-    EXPECT_TRUE(bild(1)->isVisible());
+    EXPECT_TRUE(bildZuSehen(1));
     EXPECT_EQ(text("txtLetzteIstzeit"), QStringLiteral("250"));
 
     klickBei(4150, bild(2));  // picture 2 since 3850
@@ -210,10 +215,10 @@ TEST_F(UebungTest, KurzerLaufBisZurGespeichertenDatei) {
 
     // Picture 4 from 9420 (the pause began when the warning ended) to 9770, without a press.
     u.warten.bisZeit(9800);
-    EXPECT_FALSE(bild(4)->isVisible());
+    EXPECT_FALSE(bildZuSehen(4));
     EXPECT_TRUE(rahmen(4)->property("gefuellt").toBool());
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_TRUE(bild(k)->isVisible()) << "hit pictures stay in their row";
+        EXPECT_TRUE(bildZuSehen(k)) << "hit pictures stay in their row";
         EXPECT_FALSE(rahmen(k)->property("gefuellt").toBool());
     }
     QLabel* zeile = element<QLabel>(QStringLiteral("lblErfolgsrückmeldung_1"));
@@ -288,7 +293,7 @@ TEST_F(UebungTest, MausUndAbbruchknopf) {
 
     // After the warning (to 7220) the pause runs to 7720: picture 2.
     u.warten.bisZeit(7720);
-    ASSERT_TRUE(bild(2)->isVisible());
+    ASSERT_TRUE(bildZuSehen(2));
     // Any button over the abort button locks the mouse and is no reaction itself.
     u.uhr.ms = 7750;
     QTest::mousePress(abbruch, Qt::RightButton);
