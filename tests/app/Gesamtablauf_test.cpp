@@ -132,9 +132,11 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
     QTest::keyClick(uebung, Qt::Key_Space);
     for (int k = 1; k <= 4; ++k) {
         QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
-        for (int i = 0; i < 20 && !bild->isVisible(); ++i)
+        // Pictures appear by painting: the cell tells whether it shows its picture.
+        const auto gezeigt = [bild] { return bild->property("sichtbar").toBool(); };
+        for (int i = 0; i < 20 && !gezeigt(); ++i)
             u.warten.naechsteAusfuehren();
-        ASSERT_TRUE(bild->isVisible()) << k;
+        ASSERT_TRUE(gezeigt()) << k;
         u.uhr.ms += 250;
         if (k % 2 == 1) {
             QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
