@@ -10,8 +10,12 @@
 #include "platform/Bildschirmwerkzeug.h"
 
 int main(int argc, char** argv) {
+    // Test processes run in parallel: each writes its own screen file, removed once Qt has read it.
+    QString konfig;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString konfig = QDir::tempPath() + "/glitzer-offscreen-1024x768.json";
+        konfig =
+            QDir::tempPath() +
+            QStringLiteral("/glitzer-offscreen-%1.json").arg(QCoreApplication::applicationPid());
         QFile f(konfig);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             f.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,)"
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
+    if (!konfig.isEmpty())
+        QFile::remove(konfig);
     schriftersatzEinrichten();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
