@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "core/ProgrammZustand.h"
 #include "platform/Bildladen.h"
@@ -61,7 +62,13 @@ void Bildfeld::paintEvent(QPaintEvent*) {
     if (bild_.isNull())
         herzZeichnen(p, rect());
     else
-        p.drawPixmap(rect(), bild_);
+        p.drawPixmap(0, 0, skaliert_);
+}
+
+void Bildfeld::resizeEvent(QResizeEvent*) {
+    // Scaled once when the grid is laid out, not at every onset.
+    if (!bild_.isNull() && !size().isEmpty())
+        skaliert_ = bild_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 Rahmenfeld::Rahmenfeld(QWidget* eltern) : QWidget(eltern) {

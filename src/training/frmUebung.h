@@ -28,9 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QPixmap bild_;
+    QPixmap skaliert_;  // bild_ at the cell's size: showing it is a plain copy, no scaling
     bool sichtbar_ = false;
 };
 
