@@ -26,17 +26,19 @@ class GesamtablaufTest : public ::testing::Test {
 protected:
     GesamtablaufTest() { neuStarten(); }
 
-    ~GesamtablaufTest() override {
+    ~GesamtablaufTest() override { alleFensterLoeschen(); }
+
+    // Later deletion: a window may own another (the welcome window), which a direct delete of
+    // both would free twice.
+    static void alleFensterLoeschen() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+            w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A fresh program run on the same program folder: new state, new screen sequence.
     void neuStarten() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        alleFensterLoeschen();
         u.zustand = std::make_unique<ProgrammZustand>(u.ordner());
         u.dienste.zustand = u.zustand.get();
         folge = std::make_unique<Bildschirmfolge>(u.dienste);
