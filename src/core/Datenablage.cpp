@@ -1,6 +1,8 @@
 #include "core/Datenablage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -111,4 +113,24 @@ bool PersonendateienLoeschen(ProgrammZustand& z) {
         const bool ergebnisseWeg = entfernen(z.ergebnisdatei());
         return optionenWeg && ergebnisseWeg;
     });
+}
+
+int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z) {
+    // The temporary names of the saves: the data file's name, a dot, six letters or digits.
+    static const QRegularExpression muster(
+        QStringLiteral("^(init\\.dat|list\\.dat|.+_Opt\\.dat|.+_Stats\\.dat)\\.[A-Za-z0-9]{6}$"));
+    const QDir ordner(z.datenordner());
+    int entfernt = 0;
+    const QStringList namen = ordner.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : namen) {
+        if (!muster.match(name).hasMatch())
+            continue;
+        const QFileInfo info(ordner.filePath(name));
+        // Only regular files: a link or a folder of that name is not ours.
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++entfernt;
+    }
+    return entfernt;
 }

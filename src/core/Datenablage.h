@@ -23,3 +23,9 @@ bool PersonenlisteSpeichern(ProgrammZustand& z);
 
 // Removes the settings and results files of the current person; a missing file is no error.
 bool PersonendateienLoeschen(ProgrammZustand& z);
+
+// Removes what a save cut short by a crash or a power loss left in the data folder: a temporary
+// file named after one of the program's data files with a dot and six letters or digits
+// appended ("list.dat.a1B2c3", "Anna_Stats.dat.Qx81Zz"). Nothing else is touched. Returns the
+// number of files removed.
+int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z);
