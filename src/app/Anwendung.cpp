@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
 #include "navigation/frmAbschied.h"
@@ -59,6 +60,8 @@ int anwendungAusfuehren(int argc, char** argv) {
     QDir(ordner).mkpath(QStringLiteral("Daten"));
 
     ProgrammZustand zustand(ordner);
+    // What a save cut short by a crash or a power loss left behind.
+    liegengebliebeneSpeicherdateienEntfernen(zustand);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
     QtMeldungen meldungen;

@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "core/Dateien.h"
@@ -37,10 +38,20 @@ bool mitPersonendateien(const ProgrammZustand& z, Arbeit arbeit) {
     return false;
 }
 
-bool entfernen(const QString& pfad) {
-    if (!QFileInfo::exists(pfad))
-        return true;
-    return QFile::remove(pfad);
+// A name beside `pfad` that nothing has: the file's name with six letters or digits appended,
+// as an interrupted save leaves it, so that the next start removes what a crash left moved
+// aside.
+QString freierBeiseiteName(const QString& pfad) {
+    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        QString name = pfad + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(62)]);
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,11 +90,14 @@ bool ErgebnisseSpeichern(ProgrammZustand& z) {
 bool PersonenzahlLaden(ProgrammZustand& z) {
     QByteArray daten;
     const bool gelesen = dateiLesenOderAnlegen(z.personenzahldatei(), daten);
+    z.personenlisteLesbar = gelesen;
     z.personen.AnzahlPersonen = personenzahlDekodieren(daten);
     return gelesen;
 }
 
 bool PersonenzahlSpeichern(ProgrammZustand& z) {
+    if (!z.personenlisteLesbar)
+        return false;
     // The list file never holds more than the capacity, so neither may the count.
     const auto anzahl =
         static_cast<int16_t>(std::clamp<int>(z.personen.AnzahlPersonen, 0, Personen::Kapazitaet));
@@ -94,11 +108,15 @@ bool PersonenlisteLaden(ProgrammZustand& z) {
     // A missing list reads as one without items: no person is current and the list is empty.
     QByteArray daten;
     const bool gelesen = dateiLesen(z.personenlistendatei(), daten);
+    if (!gelesen)
+        z.personenlisteLesbar = false;
     personenlisteDekodieren(daten, z.personen);
     return gelesen;
 }
 
 bool PersonenlisteSpeichern(ProgrammZustand& z) {
+    if (!z.personenlisteLesbar)
+        return false;
     if (z.personen.AnzahlPersonen <= 0)
         return true;
     Personen zuSchreiben = z.personen;
@@ -107,12 +125,65 @@ bool PersonenlisteSpeichern(ProgrammZustand& z) {
     return dateiErsetzen(z.personenlistendatei(), personenlisteKodieren(zuSchreiben));
 }
 
-bool PersonendateienLoeschen(ProgrammZustand& z) {
-    return mitPersonendateien(z, [&z] {
-        const bool optionenWeg = entfernen(z.optionendatei());
-        const bool ergebnisseWeg = entfernen(z.ergebnisdatei());
-        return optionenWeg && ergebnisseWeg;
-    });
+bool PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher) {
+    if (!PersonenlisteSpeichern(z))
+        return false;
+    if (PersonenzahlSpeichern(z))
+        return true;
+    // Best effort: the old list with the old count is the state before the change. Should this
+    // write fail too, the reader's clamping to the count still yields the old persons.
+    if (vorher.AnzahlPersonen > 0) {
+        Personen neu = z.personen;
+        z.personen = vorher;
+        PersonenlisteSpeichern(z);
+        z.personen = std::move(neu);
+    }
+    return false;
+}
+
+Personendateiloeschung::Personendateiloeschung(const ProgrammZustand& z)
+    : ohnePerson_(lageDerKennung(z) == Kennungslage::Leer) {
+    if (lageDerKennung(z) == Kennungslage::Brauchbar)
+        dateien_ = {z.optionendatei(), z.ergebnisdatei()};
+}
+
+bool Personendateiloeschung::beiseitelegen() {
+    // Without a current person there is nothing to do; an unusable identifier names no file.
+    if (dateien_.isEmpty())
+        return ohnePerson_;
+    for (const QString& name : dateien_) {
+        const QFileInfo info(name);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        // A folder of that name is not the person's file; it is not deleted with the person.
+        if (info.isDir() && !info.isSymLink()) {
+            zuruecklegen();
+            return false;
+        }
+        const QString beiseite = freierBeiseiteName(name);
+        if (beiseite.isEmpty() || !QFile::rename(name, beiseite)) {
+            zuruecklegen();
+            return false;
+        }
+        verschoben_.push_back({name, beiseite});
+    }
+    return true;
+}
+
+bool Personendateiloeschung::zuruecklegen() {
+    bool alle = true;
+    for (const Verschoben& v : verschoben_)
+        alle = QFile::rename(v.beiseite, v.name) && alle;
+    verschoben_.clear();
+    return alle;
+}
+
+bool Personendateiloeschung::entfernen() {
+    bool alle = true;
+    for (const Verschoben& v : verschoben_)
+        alle = QFile::remove(v.beiseite) && alle;
+    verschoben_.clear();
+    return alle;
 }
 
 int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z) {
@@ -133,4 +204,9 @@ int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z) {
             ++entfernt;
     }
     return entfernt;
+}
+
+bool PersonendateienLoeschen(ProgrammZustand& z) {
+    Personendateiloeschung loeschung(z);
+    return loeschung.beiseitelegen() && loeschung.entfernen();
 }

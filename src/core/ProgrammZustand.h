@@ -23,6 +23,9 @@ struct ProgrammZustand {
 
     Ergebnisse ergebnisse;
     Personen personen;
+    // False while init.dat or list.dat exists but cannot be read: then neither file is written,
+    // so that the persons in it are not lost.
+    bool personenlisteLesbar = true;
     Laufzustand lauf;
 
     QColor Hintergrundfarbe;

@@ -49,14 +49,24 @@ QString listeVollText() {
 
 HauptmenueAblauf::HauptmenueAblauf(ProgrammZustand& z, Meldungen& m) : z_(z), m_(m) {}
 
-void HauptmenueAblauf::laden() {
+QString HauptmenueAblauf::laden() {
     z_.NeueKennungEingegeben = 0;
     PersonenzahlLaden(z_);
+    bool gelesen = true;
     if (z_.personen.AnzahlPersonen > 0) {
         PersonenlisteLaden(z_);
-        ErgebnisseLaden(z_);
+        gelesen = ErgebnisseLaden(z_);
     }
-    OptionenLaden(z_);
+    if (!z_.personenlisteLesbar) {
+        // Whatever was read of an unreadable list is not shown: no persons, none current.
+        z_.personen.AnzahlPersonen = 0;
+        z_.personen.Personenkennung.clear();
+        z_.ergebnisse.leeren();
+    }
+    gelesen = OptionenLaden(z_) && gelesen;
+    if (!z_.personenlisteLesbar)
+        return personenlisteUnlesbarText(z_);
+    return gelesen ? QString() : personendatenUnlesbarText(z_);
 }
 
 QStringList HauptmenueAblauf::sortierteKennungen() const {
@@ -114,6 +124,12 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     }
 
     if (z_.NeueKennungEingegeben == 1) {
+        // Creating a person writes count and list: never over files that could not be read.
+        if (!z_.personenlisteLesbar) {
+            m_.zeigen(personenlisteUnlesbarText(z_));
+            ausgang.fokus = Fokus::Personenfeld;
+            return ausgang;
+        }
         if (z_.personen.position(kennung) > 0) {
             m_.zeigen(duplikatText(a));
             z_.NeueKennungEingegeben = 0;
@@ -133,14 +149,17 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
         }
         m_.zeigen(anlageText(a, kennung));
         ausgang.listeNeuFuellen = true;
-        OptionenLaden(z_);
-        ErgebnisseLaden(z_);
-        listeSpeichern();
+        // The list was saved with the person; the loads below are those of every action.
     }
 
-    OptionenLaden(z_);
+    const bool gelesen = personendatenLaden();
     listeSpeichern();
-    ErgebnisseLaden(z_);
+    if (!gelesen) {
+        // Going on would show (and later save) empty data in place of the person's own.
+        m_.zeigen(personendatenUnlesbarText(z_));
+        ausgang.fokus = Fokus::Personenfeld;
+        return ausgang;
+    }
 
     const int16_t noetig = a == Aktion::Statistik ? 1 : a == Aktion::Verlaufsgrafik ? 2 : 0;
     if (z_.ergebnisse.AnzahlMessungen < noetig) {
@@ -159,21 +178,34 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
 
 bool HauptmenueAblauf::personAnlegen() {
     Personen& p = z_.personen;
+    const Personen vorher = p;
     const auto neu = static_cast<int16_t>(p.AnzahlPersonen + 1);
     p.AnzahlPersonen = neu;
     p.Personenliste[static_cast<size_t>(neu)] = p.Personenkennung;
-    if (!PersonenzahlSpeichern(z_)) {
-        // The count on disk is the old one: so is the list in memory, nothing half created.
-        p.Personenliste[static_cast<size_t>(neu)].clear();
-        p.AnzahlPersonen = static_cast<int16_t>(neu - 1);
+    if (!PersonenzahlUndListeSpeichern(z_, vorher)) {
+        // The files hold the old persons: so does the list in memory, nothing half created.
+        p = vorher;
         return false;
     }
     z_.NeueKennungEingegeben = 0;
     return true;
 }
 
-bool HauptmenueAblauf::loeschenMoeglich() const {
-    return kennungBrauchbar(z_.personen.Personenkennung);
+// Both loads run even when the first fails, so that no data of the person chosen before stay.
+bool HauptmenueAblauf::personendatenLaden() {
+    const bool optionen = OptionenLaden(z_);
+    const bool ergebnisse = ErgebnisseLaden(z_);
+    return optionen && ergebnisse;
+}
+
+bool HauptmenueAblauf::loeschenMoeglich() {
+    if (!kennungBrauchbar(z_.personen.Personenkennung))
+        return false;
+    if (!z_.personenlisteLesbar) {
+        m_.zeigen(personenlisteUnlesbarText(z_));
+        return false;
+    }
+    return true;
 }
 
 void HauptmenueAblauf::zurueck() {
@@ -190,6 +222,9 @@ void HauptmenueAblauf::beenden() {
 }
 
 void HauptmenueAblauf::listeSpeichern() {
+    // An unreadable list is never written; the user was told when the menu opened.
+    if (!z_.personenlisteLesbar)
+        return;
     if (!PersonenlisteSpeichern(z_))
         m_.zeigen(speicherfehlerText(z_));
 }

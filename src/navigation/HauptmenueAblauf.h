@@ -24,8 +24,9 @@ public:
     HauptmenueAblauf(ProgrammZustand& z, Meldungen& m);
 
     // Building the screen: person count, list (which makes the person of the last save current
-    // again), results and settings of that person.
-    void laden();
+    // again), results and settings of that person. Returns the message to show once the screen
+    // is up when a file could not be read, else an empty text.
+    QString laden();
 
     // The identifiers in the order the person box shows them: alphabetical without regard to
     // case (identifiers that differ only in case side by side, in a fixed order).
@@ -43,8 +44,9 @@ public:
     // Confirms the identifier (creating a typed new person), loads and checks for the action.
     Ausgang aktion(Aktion a);
 
-    // The delete screen is opened only for an identifier that can name files.
-    bool loeschenMoeglich() const;
+    // The delete screen is opened only for an identifier that can name files, and only while
+    // the person list can be read (else the user is told why not).
+    bool loeschenMoeglich();
 
     // Leaving by "&Zurück" or "&Beenden": an unconfirmed typed identifier is dropped and the
     // list saved ("&Zurück" only when there are persons).
@@ -53,6 +55,7 @@ public:
 
 private:
     bool personAnlegen();
+    bool personendatenLaden();
     void listeSpeichern();
 
     ProgrammZustand& z_;

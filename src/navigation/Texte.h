@@ -12,3 +12,10 @@ QString herstelleradresse();
 // Told when a person file or the person list could not be written, naming the data folder so
 // the therapist knows where to look.
 QString speicherfehlerText(const ProgrammZustand& z);
+
+// Told while init.dat or list.dat exists but cannot be read: no person is shown, none can be
+// created or deleted, and neither file is written.
+QString personenlisteUnlesbarText(const ProgrammZustand& z);
+
+// Told when the current person's settings or results file exists but cannot be read.
+QString personendatenUnlesbarText(const ProgrammZustand& z);

@@ -75,7 +75,8 @@ void frmAbschied::ende() {
 
 void frmAbschied::speichern() {
     const bool optionen = OptionenSpeichern(*d_.zustand);
-    const bool liste = PersonenlisteSpeichern(*d_.zustand);
+    // An unreadable person list is never written; the main menu said so already.
+    const bool liste = !d_.zustand->personenlisteLesbar || PersonenlisteSpeichern(*d_.zustand);
     // Told once: the program ends anyway, but the therapist must know that changes are lost.
     if ((!optionen || !liste) && !fehlerGemeldet_) {
         fehlerGemeldet_ = true;

@@ -159,7 +159,7 @@ void frmHauptmenü::knopfReaktionenEinrichten() {
 void frmHauptmenü::oeffnen() {
     ProgrammZustand& z = *d_.zustand;
     Geladen = 0;
-    ablauf_.laden();
+    const QString lesefehler = ablauf_.laden();
     anordnen();
     lblPatientenauswählen->setText(QStringLiteral("Bitte Namen auswählen bzw. neu eingeben:"));
     beschriftungAnordnen();
@@ -174,6 +174,8 @@ void frmHauptmenü::oeffnen() {
         cboPatientenkennungen->setFocus();
     else
         cmdVonHauptmenüZuTraining->setFocus();
+    if (!lesefehler.isEmpty())
+        d_.meldungen->zeigen(lesefehler);
 
     const Bildschirmmass& m = *d_.bildschirm;
     herz_->starten(m.twipsX(imgHerzchen->x()), m.twipsY(imgHerzchen->y()), bildGroesse,

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +6,7 @@
 #include <QMap>
 
 #include "core/Datenablage.h"
+#include "tests/support/Rechte.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -25,32 +23,6 @@ QMap<QString, QByteArray> abbild(const QString& ordner) {
     }
     return dateien;
 }
-
-// Root may write into any folder. While this lives, the test thread gives up that right, so
-// that a read-only folder is read-only for it too.
-class OhneSchreibrechteUmgehung {
-public:
-    OhneSchreibrechteUmgehung() {
-        kopf_.version = _LINUX_CAPABILITY_VERSION_3;
-        kopf_.pid = 0;
-        if (syscall(SYS_capget, &kopf_, alt_) != 0)
-            return;
-        __user_cap_data_struct neu[2] = {alt_[0], alt_[1]};
-        neu[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        aktiv_ = syscall(SYS_capset, &kopf_, neu) == 0;
-    }
-    ~OhneSchreibrechteUmgehung() {
-        if (aktiv_)
-            syscall(SYS_capset, &kopf_, alt_);
-    }
-    OhneSchreibrechteUmgehung(const OhneSchreibrechteUmgehung&) = delete;
-    OhneSchreibrechteUmgehung& operator=(const OhneSchreibrechteUmgehung&) = delete;
-
-private:
-    __user_cap_header_struct kopf_{};
-    __user_cap_data_struct alt_[2]{};
-    bool aktiv_ = false;
-};
 
 class Datenablage : public testing::Test {
 protected:

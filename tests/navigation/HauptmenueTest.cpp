@@ -353,12 +353,13 @@ TEST_F(Hauptmenue, DieTausendUndErstePersonWirdAbgewiesen) {
     EXPECT_EQ(gelesen.Personenliste[1000], "P1000");
 }
 
-TEST_F(Hauptmenue, KannDiePersonenzahlNichtGespeichertWerdenEntstehtKeinePerson) {
-    QDir(u.ordner()).mkpath("Daten/init.dat/gesperrt");  // init.dat cannot be written
+TEST_F(Hauptmenue, IstDiePersonenzahlUnlesbarEntstehtKeinePerson) {
+    QDir(u.ordner()).mkpath("Daten/init.dat/gesperrt");  // init.dat cannot be read or written
     oeffnen();
     tippen("Anna");
     druecken(training);
-    EXPECT_EQ(u.meldungen.texte, QStringList{speicherfehlerText(*u.zustand)});
+    const QString unlesbar = personenlisteUnlesbarText(*u.zustand);
+    EXPECT_EQ(u.meldungen.texte, QStringList({unlesbar, unlesbar}));
     EXPECT_TRUE(u.navigator.ziele.empty());
     EXPECT_EQ(u.zustand->personen.AnzahlPersonen, 0);
     EXPECT_EQ(box()->count(), 0);

@@ -1,0 +1,154 @@
+// Person files that cannot be read or written: the main menu and deleting a person never lose
+// a person or write over what they could not read.
+#include <gtest/gtest.h>
+
+#include "core/Datenablage.h"
+#include "navigation/HauptmenueAblauf.h"
+#include "navigation/PersonLoeschen.h"
+#include "navigation/Texte.h"
+#include "tests/navigation/Hilfen.h"
+#include "tests/support/VolleFestplatte.h"
+
+namespace {
+
+using Aktion = HauptmenueAblauf::Aktion;
+
+TEST(PersonendatenSchutz, UnlesbarePersonenlisteWirdGemeldetUndNichtUeberschrieben) {
+    for (const char* unlesbar : {"Daten/init.dat", "Daten/list.dat"}) {
+        SCOPED_TRACE(unlesbar);
+        TestUmgebung u;
+        personenSpeichern(u, {"Anna", "Bert"}, "Anna");
+        QFile::remove(u.ordner() + "/" + unlesbar);
+        QDir(u.ordner()).mkpath(unlesbar);
+        const QStringList vorher = datenordnerInhalt(u);
+        const QByteArray zahl = u.lesen("Daten/init.dat");
+        const QByteArray liste = u.lesen("Daten/list.dat");
+
+        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+        const QString meldung = ablauf.laden();
+        EXPECT_TRUE(meldung.startsWith("Die Personenliste konnte nicht gelesen werden."));
+        EXPECT_TRUE(ablauf.sortierteKennungen().isEmpty());
+        EXPECT_TRUE(u.zustand->personen.Personenkennung.isEmpty());
+
+        // Neither creating nor deleting a person, nor leaving, writes anything.
+        ablauf.kennungGetippt("Carl");
+        EXPECT_FALSE(ablauf.aktion(Aktion::Training).weiter);
+        ablauf.kennungGetippt("Anna");
+        EXPECT_FALSE(ablauf.loeschenMoeglich());
+        EXPECT_EQ(personLoeschen(*u.zustand), meldung);
+        ablauf.zurueck();
+        ablauf.beenden();
+        EXPECT_EQ(u.meldungen.texte, QStringList({meldung, meldung}));
+        EXPECT_EQ(datenordnerInhalt(u), vorher);
+        EXPECT_EQ(u.lesen("Daten/init.dat"), zahl);
+        EXPECT_EQ(u.lesen("Daten/list.dat"), liste);
+    }
+}
+
+TEST(PersonendatenSchutz, UnlesbareDatenEinerPersonHaltenDieAktionAn) {
+    const struct {
+        const char* unlesbar;
+        bool (*speichern)(ProgrammZustand&);
+    } faelle[] = {{"Daten/Anna_Stats.dat", ErgebnisseSpeichern},
+                  {"Daten/Anna_Opt.dat", OptionenSpeichern}};
+    for (const auto& [unlesbar, speichern] : faelle) {
+        SCOPED_TRACE(unlesbar);
+        TestUmgebung u;
+        personenSpeichern(u, {"Anna"}, "Anna");
+        QDir(u.ordner()).mkpath(unlesbar);
+
+        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+        const QString meldung = ablauf.laden();
+        EXPECT_TRUE(meldung.startsWith("Die Daten von Anna konnten nicht gelesen werden."));
+        for (Aktion a : {Aktion::Training, Aktion::Statistik, Aktion::Verlaufsgrafik}) {
+            const auto ausgang = ablauf.aktion(a);
+            EXPECT_FALSE(ausgang.weiter);
+            EXPECT_EQ(u.meldungen.texte.last(), meldung);
+        }
+        EXPECT_FALSE(speichern(*u.zustand));
+        EXPECT_TRUE(QFileInfo(u.ordner() + "/" + unlesbar).isDir());
+    }
+}
+
+TEST(PersonendatenSchutz, LoeschenMitVollerPlatteLaesstPersonUndDateien) {
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    const QString daten = z.datenordner();
+    QString meldung;
+    const std::string fehler = volle_festplatte::ausfuehren(
+        daten, 0,
+        [&] {
+            personenSpeichern(u, {"Anna", "Bert", "Carl"}, "Bert");
+            u.schreiben("Daten/Bert_Opt.dat", QByteArray(74, '\1'));
+            u.schreiben("Daten/Bert_Stats.dat", QByteArray(110, '\2'));
+            PersonenzahlLaden(z);
+            PersonenlisteLaden(z);
+        },
+        [&]() -> std::string {
+            meldung = personLoeschen(z);
+            std::string f;
+            if (!meldung.startsWith("Der Datensatz zu Bert konnte nicht gelöscht werden, weil die "
+                                    "Personenliste nicht gespeichert werden konnte. Es wurde "
+                                    "nichts verändert."))
+                f += "message: " + meldung.toStdString() + "; ";
+            if (u.lesen("Daten/list.dat") != listenBytes("Bert", {"Anna", "Bert", "Carl"}))
+                f += "list.dat changed; ";
+            if (u.lesen("Daten/init.dat") != QByteArray("\x03\x00", 2))
+                f += "init.dat changed; ";
+            if (u.lesen("Daten/Bert_Opt.dat") != QByteArray(74, '\1') ||
+                u.lesen("Daten/Bert_Stats.dat") != QByteArray(110, '\2'))
+                f += "Bert's files are not back; ";
+            if (z.personen.Personenkennung != "Bert" || z.personen.AnzahlPersonen != 3 ||
+                z.personen.Personenliste[3] != "Carl")
+                f += "the list in memory changed; ";
+            if (datenordnerInhalt(u).size() != 4)
+                f += "left behind: " + datenordnerInhalt(u).join(' ').toStdString();
+            return f;
+        });
+    EXPECT_EQ(fehler, "");
+}
+
+TEST(PersonendatenSchutz, AnlegenMitVollerPlatteLaesstDieListe) {
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    const std::string fehler = volle_festplatte::ausfuehren(
+        z.datenordner(), 0,
+        [&] {
+            personenSpeichern(u, {"Anna", "Bert"}, "Anna");
+        },
+        [&]() -> std::string {
+            HauptmenueAblauf ablauf(z, u.meldungen);
+            ablauf.laden();
+            ablauf.kennungGetippt("Carl");
+            std::string f;
+            if (ablauf.aktion(Aktion::Training).weiter)
+                f += "went on; ";
+            if (u.meldungen.texte != QStringList{speicherfehlerText(z)})
+                f += "messages: " + u.meldungen.texte.join('|').toStdString() + "; ";
+            if (u.lesen("Daten/list.dat") != listenBytes("Anna", {"Anna", "Bert"}) ||
+                u.lesen("Daten/init.dat") != QByteArray("\x02\x00", 2))
+                f += "the files changed; ";
+            if (z.personen.AnzahlPersonen != 2 || !z.personen.Personenliste[3].isEmpty())
+                f += "the list in memory changed; ";
+            return f;
+        });
+    EXPECT_EQ(fehler, "");
+}
+
+TEST(PersonendatenSchutz, EineNichtVerschiebbareDateiLaesstAuchDieAndere) {
+    TestUmgebung u;
+    personenSpeichern(u, {"Anna", "Bert"}, "Bert");
+    PersonenzahlLaden(*u.zustand);
+    PersonenlisteLaden(*u.zustand);
+    u.schreiben("Daten/Bert_Opt.dat", QByteArray(74, '\1'));
+    QDir(u.ordner()).mkpath("Daten/Bert_Stats.dat/belegt");
+
+    EXPECT_TRUE(
+        personLoeschen(*u.zustand).startsWith("Der Datensatz zu Bert konnte nicht gelöscht"));
+    EXPECT_EQ(u.lesen("Daten/Bert_Opt.dat"), QByteArray(74, '\1'));
+    EXPECT_EQ(datenordnerInhalt(u),
+              QStringList({"Bert_Opt.dat", "Bert_Stats.dat", "init.dat", "list.dat"}));
+    EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("Bert", {"Anna", "Bert"}));
+}
+
+}  // namespace
