@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "core/Datenablage.h"
 #include "platform/Dienste.h"
 
 namespace {
@@ -59,6 +60,13 @@ const QString sollUeberToleranz = QStringLiteral(
     "(Toleranzwert) nicht unterschreiten.");
 const QString adaptivPlusOhneLauf =
     QStringLiteral("Für die Wahl dieses Modus muss mindestens schon einmal trainiert worden sein.");
+const QString nichtGelesen = QStringLiteral(
+    "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt "
+    "werden die Standardeinstellungen; die Datei bleibt unverändert.");
+const QString nichtGespeichert = QStringLiteral(
+    "Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob in "
+    "den Ordner „Daten“ des Programms geschrieben werden kann.");
+const QString feldOhneZahl = QStringLiteral("Bitte geben Sie in jedes Feld eine Zahl ein.");
 const QString adaptiv2NurAnzeige = QStringLiteral(
     "Wenn Sie selbst eine bestimmte Sollzeit einzustellen möchten, wählen Sie "
     "bitte den Modus mit fixer Sollzeit!");
@@ -115,6 +123,235 @@ Optionsregeln::Optionsregeln(ProgrammZustand& zustand, Meldungen& meldungen,
       bildschirm_(bildschirm),
       formular_(formular) {}
 
+// --- Opening and reset ---
+
+void Optionsregeln::oeffnen() {
+    geladen_ = false;
+    hinweisGezeigt_ = false;
+    if (z_.Bildpfad.isEmpty())
+        z_.Bildpfad = z_.StandardBildpfad;
+
+    const bool gelesen = OptionenLaden(z_);
+    if (!gelesen)
+        meldungen_.zeigen(nichtGelesen);
+    bildBeimOeffnenLaden();
+    formular_.anzeigen();
+
+    if (o_.AnzahlX == 0) {
+        // A person without settings gets the defaults, stored at once. When the file could not
+        // be read, it is left as it is: the user was told, and "&Weiter" stores what is shown.
+        standardeinstellung();
+        if (gelesen) {
+            if (OptionenSpeichern(z_))
+                OptionenLaden(z_);
+            else
+                meldungen_.zeigen(nichtGespeichert);
+        }
+    }
+    // Whoever trained at least once with "adaptiv" continues from the last run's proposal.
+    if (o_.SollzeitModus == ModusAdaptiv && z_.ergebnisse.AnzahlMessungen > 0)
+        o_.SollzeitModus = ModusAdaptivPlus;
+    switch (o_.SollzeitModus) {
+        case ModusFix:
+            formular_.textSetzen(Feld::Soll, QString::number(o_.Sollzeit));
+            fixWaehlen();
+            break;
+        case ModusAdaptivPlus:
+            adaptivPlusWaehlen();
+            break;
+        default:
+            // adaptiv, and also a mode that only a damaged file can hold: the screen always
+            // shows one mode, the default one.
+            adaptivWaehlen();
+            break;
+    }
+    optionWaehlen(o_.Tastenkontrolle == 1 ? Darstellungsoption::TastenkontrolleAn
+                                          : Darstellungsoption::TastenkontrolleAus);
+    optionWaehlen(o_.ProzentFeedback == 1 ? Darstellungsoption::ProzentAn
+                                          : Darstellungsoption::ProzentAus);
+    felderFuellen();
+    formular_.fokusAufWeiter();
+    geladen_ = true;
+}
+
+void Optionsregeln::felderFuellen() {
+    formular_.textSetzen(Feld::AnzahlX, QString::number(o_.AnzahlX));
+    // Read after the line above: the change rule of txtAnzahlX may have derived the rows.
+    formular_.textSetzen(Feld::AnzahlY, QString::number(o_.AnzahlY));
+    formular_.textSetzen(Feld::Startwert, alsText(o_.Startwert));
+    formular_.textSetzen(Feld::PausenMax, alsText(o_.PauseMax));
+    formular_.textSetzen(Feld::PausenMin, alsText(o_.PauseMin));
+    formular_.textSetzen(Feld::Tol, QString::number(o_.Toleranz));
+    formular_.textSetzen(Feld::AnzahlSeiten, QString::number(o_.AnzahlSeiten));
+    formular_.textSetzen(Feld::ErfolgBeginn, QString::number(o_.ErfolgBeginn));
+    formular_.textSetzen(Feld::ErfolgEnde, QString::number(o_.ErfolgEnde));
+    formular_.textSetzen(Feld::PauseZwischenZeilen, QString::number(o_.PauseZwischenZeilen));
+    formular_.textSetzen(Feld::Soll, QString::number(o_.Sollzeit));
+    // Values other than those of the options are normalised by choosing an option.
+    optionWaehlen(o_.Tastenkontrolle == 1 ? Darstellungsoption::TastenkontrolleAn
+                                          : Darstellungsoption::TastenkontrolleAus);
+    if (o_.ProzentFeedback == 1)
+        optionWaehlen(Darstellungsoption::ProzentAn);
+    else
+        o_.ProzentFeedback = 0;
+    optionWaehlen(o_.Laufrichtung == 1 ? Darstellungsoption::NachRechts
+                                       : Darstellungsoption::NachLinks);
+}
+
+void Optionsregeln::standardeinstellung() {
+    OptionenZuruecksetzen(o_, z_.standard);
+    z_.Bildpfad = z_.StandardBildpfad;
+    standardbildLaden();
+    adaptivWaehlen();
+    optionWaehlen(Darstellungsoption::TastenkontrolleAus);
+    optionWaehlen(Darstellungsoption::ProzentAn);
+    felderFuellen();
+}
+
+void Optionsregeln::optionWaehlen(Darstellungsoption option) {
+    formular_.optionSetzen(option);
+    optionGewaehlt(option);
+}
+
+void Optionsregeln::optionGewaehlt(Darstellungsoption option) {
+    switch (option) {
+        case Darstellungsoption::NachRechts:
+            o_.Laufrichtung = 1;
+            break;
+        case Darstellungsoption::NachLinks:
+            o_.Laufrichtung = 2;
+            break;
+        case Darstellungsoption::TastenkontrolleAn:
+            o_.Tastenkontrolle = 1;
+            break;
+        case Darstellungsoption::TastenkontrolleAus:
+            o_.Tastenkontrolle = 0;
+            break;
+        case Darstellungsoption::ProzentAn:
+            o_.ProzentFeedback = 1;
+            break;
+        case Darstellungsoption::ProzentAus:
+            o_.ProzentFeedback = 0;
+            break;
+    }
+}
+
+// --- Picture ---
+
+bool Optionsregeln::bildpfadLaden() {
+    const std::optional<QSize> groesse = formular_.bildLaden(z_.Bildpfad);
+    if (!groesse)
+        return false;
+    z_.Bildverhaeltnis = bildverhaeltnisBestimmen(z_.Bildpfad, *groesse, z_);
+    return true;
+}
+
+void Optionsregeln::bildBeimOeffnenLaden() {
+    if (bildpfadLaden())
+        return;
+    if (z_.Bildpfad != z_.StandardBildpfad) {
+        // The chosen picture was removed or damaged since: the training needs a picture.
+        meldungen_.zeigen(QStringLiteral("Das Bild „%1“ lässt sich nicht mehr laden. Es wird "
+                                         "wieder das Standardbild verwendet.")
+                              .arg(z_.Bildpfad));
+        z_.Bildpfad = z_.StandardBildpfad;
+    }
+    standardbildLaden();
+}
+
+void Optionsregeln::standardbildLaden() {
+    if (bildpfadLaden())
+        return;
+    meldungen_.zeigen(
+        QStringLiteral("Das Standardbild „%1“ lässt sich nicht laden.").arg(z_.Bildpfad));
+    formular_.bildLeeren();
+    z_.Bildverhaeltnis = bildverhaeltnisBestimmen(z_.Bildpfad, QSize(), z_);
+}
+
+void Optionsregeln::bildGewaehlt(const QString& pfad) {
+    if (pfad.isEmpty())
+        return;
+    const std::optional<QSize> groesse = formular_.bildLaden(pfad);
+    if (!groesse) {
+        meldungen_.zeigen(QStringLiteral("Die Datei „%1“ lässt sich nicht als Bild laden. Es "
+                                         "bleibt beim bisherigen Bild.")
+                              .arg(pfad));
+        return;
+    }
+    z_.Bildpfad = pfad;
+    z_.Bildverhaeltnis = bildverhaeltnisBestimmen(pfad, *groesse, z_);
+    meldungen_.zeigen(QStringLiteral("Gewähltes Bild: ") + z_.Bildpfad);
+}
+
+// --- "&Weiter" ---
+
+bool Optionsregeln::weiter() {
+    // The boxes read below always hold numbers; should one not, nothing is derived or stored.
+    for (Feld f : {Feld::Startwert, Feld::PausenMax, Feld::PausenMin, Feld::Tol, Feld::ErfolgBeginn,
+                   Feld::ErfolgEnde, Feld::AnzahlSeiten, Feld::PauseZwischenZeilen, Feld::Soll}) {
+        const Feldwert w = feldwertLesen(formular_.text(f));
+        if (!w.zahl() || !passtInsFeld(f, w.wert)) {
+            meldungen_.zeigen(feldOhneZahl);
+            if (imModusSichtbar(f))
+                formular_.fokusSetzen(f);
+            return false;
+        }
+    }
+    // The derivations change the record; when the run cannot begin, it is put back as it was,
+    // so that a second press derives the cell from the square cell again.
+    const Optionen vorher = o_;
+    const Laufzustand laufVorher = z_.lauf;
+    if (ableitenUndSpeichern() && formular_.trainingOeffnen())
+        return true;
+    o_ = vorher;
+    z_.lauf = laufVorher;
+    return false;
+}
+
+bool Optionsregeln::ableitenUndSpeichern() {
+    Laufzustand& lauf = z_.lauf;
+    auto wert = [this](Feld f) { return feldwertLesen(formular_.text(f)).wert; };
+    auto int16 = [&wert](Feld f) { return static_cast<int16_t>(wert(f)); };
+
+    // The mode and the direction are those of the selected options, whose rules have put them
+    // into the record; so have the change rules the counts and the square cell.
+    lauf.LaufBeendet = 0;
+    zellenformAnpassen(o_, z_.Bildverhaeltnis);
+    o_.Startwert = static_cast<float>(wert(Feld::Startwert));
+    lauf.AktuelleSollzeit = anfangsSollzeit(o_, z_.ergebnisse);
+    // Hidden boxes included: they hold the values last put into them.
+    o_.PauseMax = static_cast<float>(wert(Feld::PausenMax));
+    o_.PauseMin = static_cast<float>(wert(Feld::PausenMin));
+    o_.Toleranz = int16(Feld::Tol);
+    o_.ErfolgBeginn = int16(Feld::ErfolgBeginn);
+    o_.ErfolgEnde = int16(Feld::ErfolgEnde);
+    o_.AnzahlSeiten = int16(Feld::AnzahlSeiten);
+    o_.PauseZwischenZeilen = static_cast<int32_t>(wert(Feld::PauseZwischenZeilen));
+    lauf.ErfolgZuwachs = erfolgZuwachsBerechnen(o_);
+    o_.Sollzeit = int16(Feld::Soll);
+
+    if (!OptionenSpeichern(z_)) {
+        meldungen_.zeigen(nichtGespeichert);
+        return false;
+    }
+    return true;
+}
+
+bool Optionsregeln::imModusSichtbar(Feld f) const {
+    switch (f) {
+        case Feld::Soll:
+            return o_.SollzeitModus == ModusFix;
+        case Feld::Startwert:
+        case Feld::ErfolgBeginn:
+        case Feld::ErfolgEnde:
+            return o_.SollzeitModus == ModusAdaptiv;
+        default:
+            return true;
+    }
+}
+
+// --- Change and leave rules ---
+
 void Optionsregeln::textGeaendert(Feld f) {
     const Feldwert w = feldwertLesen(formular_.text(f));
     switch (f) {
@@ -141,7 +378,7 @@ void Optionsregeln::textGeaendert(Feld f) {
             begrenztGeaendert(f, w, -2147483648.0, 10000, zeilenpauseGrenze);
             break;
         case Feld::Startwert:
-            if (Geladen != 1 || w.leer())
+            if (!geladen_ || w.leer())
                 return;
             // The start value mirrors txtSoll in mode fix; that value needs no check of its own.
             if (w.zahl() && w.wert == o_.Sollzeit) {
@@ -157,13 +394,13 @@ void Optionsregeln::textGeaendert(Feld f) {
             sollGeaendert(w);
             break;
         case Feld::ErfolgBeginn:
-            if (Geladen != 1)
+            if (!geladen_)
                 return;
             // The lower bound 10 is checked only on leaving, so that "5" may become "50".
             begrenztGeaendert(f, w, -32768, 99, erfolgBeginnGrenzen);
             break;
         case Feld::ErfolgEnde:
-            if (Geladen != 1)
+            if (!geladen_)
                 return;
             begrenztGeaendert(f, w, -32768, 100, erfolgEndeGrenzen);
             break;
@@ -196,15 +433,15 @@ void Optionsregeln::anzahlXGeaendert(const Feldwert& w) {
     o_.AnzahlX = static_cast<int16_t>(w.wert);
     // The rows follow the number per row, so that the cells stay roughly square; while the
     // screen opens the stored number of rows stays.
-    const int reihen = Geladen != 1 ? o_.AnzahlY
-                                    : reihenZurReihenlaenge(o_.AnzahlX, bildschirm_.breiteTwips(),
-                                                            bildschirm_.hoeheTwips());
+    const int reihen = geladen_ ? reihenZurReihenlaenge(o_.AnzahlX, bildschirm_.breiteTwips(),
+                                                        bildschirm_.hoeheTwips())
+                                : o_.AnzahlY;
     formular_.textSetzen(Feld::AnzahlY, QString::number(reihen));
     ZellengroesseBerechnen(o_, bildschirm_.breiteTwips(), bildschirm_.hoeheTwips());
 }
 
 void Optionsregeln::toleranzGeaendert(const Feldwert& w) {
-    if (Geladen != 1 || w.leer())
+    if (!geladen_ || w.leer())
         return;
     if (!w.zahl() || !passtInsFeld(Feld::Tol, w.wert)) {
         ablehnen(Feld::Tol, adaptiverModus() ? toleranzAdaptiv : zahlZuGross);
@@ -215,17 +452,17 @@ void Optionsregeln::toleranzGeaendert(const Feldwert& w) {
         ablehnen(Feld::Tol, toleranzAdaptiv);
         return;
     }
-    if (o_.Toleranz <= 160 || HinweisGezeigt == 1)
+    if (o_.Toleranz <= 160 || hinweisGezeigt_)
         return;
     // Mode fix: a large tolerance is allowed (the program can serve as a time estimation task),
     // but the user is told once what it means for an alertness training.
     meldungen_.zeigen(toleranzHinweis);
-    HinweisGezeigt = 1;
+    hinweisGezeigt_ = true;
     formular_.fokusSetzen(Feld::Tol);
 }
 
 void Optionsregeln::sollGeaendert(const Feldwert& w) {
-    if (Geladen != 1) {
+    if (!geladen_) {
         if (o_.Sollzeit == 0)
             o_.Sollzeit = 350;
         formular_.textSetzen(Feld::Soll, QString::number(o_.Sollzeit));

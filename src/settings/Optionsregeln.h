@@ -1,13 +1,25 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/ProgrammZustand.h"
 #include "settings/Feldregeln.h"
 
 class Meldungen;
 class Bildschirmmass;
+
+// The options of the frame "Darstellung", in three pairs of which one each is selected.
+enum class Darstellungsoption {
+    NachRechts,
+    NachLinks,
+    TastenkontrolleAn,
+    TastenkontrolleAus,
+    ProzentAn,
+    ProzentAus,
+};
 
 // What the rules need from the settings screen. The rules never touch a widget themselves.
 class Optionsformular {
@@ -25,20 +37,38 @@ public:
     virtual void modusAnzeigen(int16_t modus) = 0;
     // The proposed target time in the display-only box of mode adaptiv +.
     virtual void adaptiv2Setzen(const QString& text) = 0;
+    // Selects the option; its rule is run by the caller.
+    virtual void optionSetzen(Darstellungsoption option) = 0;
+    // Shows the screen, full size; the opening sequence goes on with the screen in view.
+    virtual void anzeigen() = 0;
+    // Loads the picture file into the preview and measures it. Returns the picture's natural
+    // size, or nothing (and nothing changes) when the file cannot be read as a picture.
+    virtual std::optional<QSize> bildLaden(const QString& pfad) = 0;
+    // The preview shows no picture.
+    virtual void bildLeeren() = 0;
+    // Opens the training screen; false when it cannot be opened.
+    virtual bool trainingOeffnen() = 0;
 };
 
-// The checks of the settings screen's number boxes and its three target-time modes. Every value
-// goes into the settings record at once; a failed check tells the user why and puts the box's
-// default back (the default, not the previous value).
+// The rules of the settings screen: the opening sequence and the reset to defaults, the checks
+// of the number boxes, the three target-time modes, the stimulus picture and "&Weiter" with what
+// the run starts from. Every value goes into the settings record at once; a failed check tells
+// the user why and puts the box's default back (the default, not the previous value).
 class Optionsregeln {
 public:
     Optionsregeln(ProgrammZustand& zustand, Meldungen& meldungen, const Bildschirmmass& bildschirm,
                   Optionsformular& formular);
 
-    // 0 while the screen opens; several change rules then only take the stored values over.
-    int16_t Geladen = 0;
-    // The hint about a large tolerance in mode fix comes at most once per opening.
-    int16_t HinweisGezeigt = 0;
+    // The opening sequence: reads the current person's settings (a person without any gets the
+    // defaults, stored at once), loads the picture, shows the screen, chooses the stored mode
+    // (adaptiv becomes adaptiv + once a run is stored) and options and fills the boxes.
+    void oeffnen();
+    // False while the screen opens: several change rules then only take the stored values over,
+    // and focus moves are not the user leaving a box.
+    bool geladen() const { return geladen_; }
+
+    // The reset button: the record's defaults, the stock picture, mode adaptiv; nothing stored.
+    void standardeinstellung();
 
     // Runs on every change of a box's text, typed or set by the program.
     void textGeaendert(Feld f);
@@ -52,8 +82,33 @@ public:
     void adaptivWaehlen();
     void adaptivPlusWaehlen();
     void adaptiv2Angeklickt();
+    // The user selected an option of the frame "Darstellung": it takes effect in the record.
+    void optionGewaehlt(Darstellungsoption option);
+
+    // The file dialog's answer (empty when cancelled): a picture that loads becomes the
+    // stimulus; else the picture in use stays.
+    void bildGewaehlt(const QString& pfad);
+
+    // "&Weiter": takes the boxes' values, derives the cell shape and margins, the target time the
+    // run starts with and the success step per stimulus, stores the settings and opens the
+    // training screen. Returns true when the training screen is open; otherwise the user was
+    // told why (where it was the screen's fault) and record and run values are as before.
+    bool weiter();
 
 private:
+    void felderFuellen();
+    void optionWaehlen(Darstellungsoption option);
+
+    // Loads the picture at Bildpfad and sets Bildverhaeltnis; false when it cannot be read.
+    bool bildpfadLaden();
+    void bildBeimOeffnenLaden();
+    void standardbildLaden();
+
+    // The derivations of "&Weiter" and the storing; false when the settings were not stored.
+    bool ableitenUndSpeichern();
+    // Whether the box is in view in the current mode (the others stand behind "***").
+    bool imModusSichtbar(Feld f) const;
+
     void anzahlXGeaendert(const Feldwert& w);
     void toleranzGeaendert(const Feldwert& w);
     void sollGeaendert(const Feldwert& w);
@@ -75,4 +130,8 @@ private:
     Meldungen& meldungen_;
     const Bildschirmmass& bildschirm_;
     Optionsformular& formular_;
+
+    bool geladen_ = false;
+    // The hint about a large tolerance in mode fix comes at most once per opening.
+    bool hinweisGezeigt_ = false;
 };

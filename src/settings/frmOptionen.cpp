@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Datenablage.h"
 #include "platform/Bildladen.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "settings/Zahlenfeld.h"
@@ -26,14 +25,6 @@ const QString tastenTipp =
     QStringLiteral("Fehlerrückmeldung bei wiederholten Reaktionen bzw. Antizipationen");
 const QString prozentTipp =
     QStringLiteral("Angabe am Zeilenende, wieviel % der Zeile erfolgreich bearbeitet wurden");
-
-const QString nichtGelesen = QStringLiteral(
-    "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt "
-    "werden die Standardeinstellungen; die Datei bleibt unverändert.");
-const QString nichtGespeichert = QStringLiteral(
-    "Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob in "
-    "den Ordner „Daten“ des Programms geschrieben werden kann.");
-const QString feldOhneZahl = QStringLiteral("Bitte geben Sie in jedes Feld eine Zahl ein.");
 
 QLabel* neuesLabel(QWidget* eltern, const char* name, const QString& text,
                    const QString& tipp = {}) {
@@ -275,25 +266,23 @@ void frmOptionen::verbinden() {
         regelAusfuehren([this] { regeln_.sollTasteLosgelassen(); });
     };
 
+    // A click on an option runs its rule, also when it was selected already.
     auto optionsregel = [this](QRadioButton* option, std::function<void()> regel) {
-        optionsregeln_[option] = std::move(regel);
         connect(option, &QAbstractButton::clicked, this,
-                [this, option] { regelAusfuehren(optionsregeln_.at(option)); });
+                [this, regel = std::move(regel)] { regelAusfuehren(regel); });
     };
-    Optionen& o = z_.optionen;
-    optionsregel(optLaufrichtungNachRechts_, [&o] { o.Laufrichtung = 1; });
-    optionsregel(optLaufrichtungNachLinks_, [&o] { o.Laufrichtung = 2; });
-    optionsregel(optAn_, [&o] { o.Tastenkontrolle = 1; });
-    optionsregel(optAus_, [&o] { o.Tastenkontrolle = 0; });
-    optionsregel(optProzentFeedbackAn_, [&o] { o.ProzentFeedback = 1; });
-    optionsregel(optProzentFeedbackAus_, [&o] { o.ProzentFeedback = 0; });
+    for (Darstellungsoption o :
+         {Darstellungsoption::NachRechts, Darstellungsoption::NachLinks,
+          Darstellungsoption::TastenkontrolleAn, Darstellungsoption::TastenkontrolleAus,
+          Darstellungsoption::ProzentAn, Darstellungsoption::ProzentAus})
+        optionsregel(option(o), [this, o] { regeln_.optionGewaehlt(o); });
     optionsregel(optFix_, [this] { regeln_.fixWaehlen(); });
     optionsregel(optAdaptiv1_, [this] { regeln_.adaptivWaehlen(); });
     optionsregel(optAdaptiv2_, [this] { regeln_.adaptivPlusWaehlen(); });
 
     connect(cmdStandardeinstellung_, &QPushButton::clicked, this, [this] {
         if (bedienbar())
-            regelAusfuehren([this] { standardeinstellung(); });
+            regelAusfuehren([this] { regeln_.standardeinstellung(); });
     });
     connect(cmdBildAuswaehlen_, &QPushButton::clicked, this, [this] { bildAuswaehlen(); });
     connect(cmdWeiter_, &QPushButton::clicked, this, [this] { weiter(); });
@@ -422,150 +411,60 @@ void frmOptionen::auslegen() {
 }
 
 void frmOptionen::oeffnen() {
-    regeln_.Geladen = 0;
-    regeln_.HinweisGezeigt = 0;
     lblName_->setText(QStringLiteral("Name: \n") + z_.personen.Personenkennung);
     auslegen();
-    if (z_.Bildpfad.isEmpty())
-        z_.Bildpfad = z_.StandardBildpfad;
+    regelAusfuehren([this] { regeln_.oeffnen(); });
+}
 
-    const bool gelesen = OptionenLaden(z_);
-    if (!gelesen)
-        d_.meldungen->zeigen(nichtGelesen);
-    bildBeimOeffnenLaden();
+void frmOptionen::anzeigen() {
     alsVollbild(this, QStringLiteral("  Ihre Optionen"), z_.Hintergrundfarbe);
     show();
+}
 
-    Optionen& o = z_.optionen;
-    if (o.AnzahlX == 0) {
-        // A person without settings gets the defaults, stored at once. When the file could not
-        // be read, it is left as it is: the user was told, and "&Weiter" stores what is shown.
-        standardeinstellung();
-        if (gelesen) {
-            if (OptionenSpeichern(z_))
-                OptionenLaden(z_);
-            else
-                d_.meldungen->zeigen(nichtGespeichert);
-        }
+void frmOptionen::optionSetzen(Darstellungsoption o) {
+    option(o)->setChecked(true);
+}
+
+QRadioButton* frmOptionen::option(Darstellungsoption o) const {
+    switch (o) {
+        case Darstellungsoption::NachRechts:
+            return optLaufrichtungNachRechts_;
+        case Darstellungsoption::NachLinks:
+            return optLaufrichtungNachLinks_;
+        case Darstellungsoption::TastenkontrolleAn:
+            return optAn_;
+        case Darstellungsoption::TastenkontrolleAus:
+            return optAus_;
+        case Darstellungsoption::ProzentAn:
+            return optProzentFeedbackAn_;
+        case Darstellungsoption::ProzentAus:
+            return optProzentFeedbackAus_;
     }
-    // Whoever trained at least once with "adaptiv" continues from the last run's proposal.
-    if (o.SollzeitModus == ModusAdaptiv && z_.ergebnisse.AnzahlMessungen > 0)
-        o.SollzeitModus = ModusAdaptivPlus;
-    switch (o.SollzeitModus) {
-        case ModusFix:
-            textSetzen(Feld::Soll, QString::number(o.Sollzeit));
-            waehlen(optFix_);
-            break;
-        case ModusAdaptivPlus:
-            waehlen(optAdaptiv2_);
-            break;
-        default:
-            // adaptiv, and also a mode that only a damaged file can hold: the screen always
-            // shows one mode, the default one.
-            waehlen(optAdaptiv1_);
-            break;
-    }
-    waehlen(o.Tastenkontrolle == 1 ? optAn_ : optAus_);
-    waehlen(o.ProzentFeedback == 1 ? optProzentFeedbackAn_ : optProzentFeedbackAus_);
-    FelderFuellen();
-    cmdWeiter_->setFocus();
-    regeln_.Geladen = 1;
-}
-
-void frmOptionen::FelderFuellen() {
-    const Optionen& o = z_.optionen;
-    textSetzen(Feld::AnzahlX, QString::number(o.AnzahlX));
-    // Read after the line above: the change rule of txtAnzahlX may have derived the rows.
-    textSetzen(Feld::AnzahlY, QString::number(o.AnzahlY));
-    textSetzen(Feld::Startwert, alsText(o.Startwert));
-    textSetzen(Feld::PausenMax, alsText(o.PauseMax));
-    textSetzen(Feld::PausenMin, alsText(o.PauseMin));
-    textSetzen(Feld::Tol, QString::number(o.Toleranz));
-    textSetzen(Feld::AnzahlSeiten, QString::number(o.AnzahlSeiten));
-    textSetzen(Feld::ErfolgBeginn, QString::number(o.ErfolgBeginn));
-    textSetzen(Feld::ErfolgEnde, QString::number(o.ErfolgEnde));
-    textSetzen(Feld::PauseZwischenZeilen, QString::number(o.PauseZwischenZeilen));
-    textSetzen(Feld::Soll, QString::number(o.Sollzeit));
-    // Values other than those of the options are normalised by choosing an option.
-    waehlen(o.Tastenkontrolle == 1 ? optAn_ : optAus_);
-    if (o.ProzentFeedback == 1)
-        waehlen(optProzentFeedbackAn_);
-    else
-        z_.optionen.ProzentFeedback = 0;
-    waehlen(o.Laufrichtung == 1 ? optLaufrichtungNachRechts_ : optLaufrichtungNachLinks_);
-}
-
-void frmOptionen::standardeinstellung() {
-    OptionenZuruecksetzen(z_.optionen, z_.standard);
-    z_.Bildpfad = z_.StandardBildpfad;
-    standardbildLaden();
-    waehlen(optAdaptiv1_);
-    waehlen(optAus_);
-    waehlen(optProzentFeedbackAn_);
-    FelderFuellen();
-}
-
-void frmOptionen::waehlen(QRadioButton* option) {
-    option->setChecked(true);
-    regelAusfuehren(optionsregeln_.at(option));
+    return nullptr;
 }
 
 // --- Picture ---
 
-bool frmOptionen::BildLaden() {
-    const QImage bild = bildLaden(z_.Bildpfad);
+std::optional<QSize> frmOptionen::bildLaden(const QString& pfad) {
+    const QImage bild = ::bildLaden(pfad);
     if (bild.isNull())
-        return false;
-    bildUebernehmen(z_.Bildpfad, bild);
-    return true;
-}
-
-void frmOptionen::bildUebernehmen(const QString& pfad, const QImage& bild) {
+        return std::nullopt;
     imgBildauswahl_->setPixmap(QPixmap::fromImage(bild));
+    // picTemp takes the picture's natural size; it is measured there.
     picTemp_->resize(bild.size());
-    z_.Bildverhaeltnis = bildverhaeltnisBestimmen(pfad, picTemp_->size(), z_);
+    return picTemp_->size();
 }
 
-void frmOptionen::bildBeimOeffnenLaden() {
-    if (BildLaden())
-        return;
-    if (z_.Bildpfad != z_.StandardBildpfad) {
-        // The chosen picture was removed or damaged since: the training needs a picture.
-        d_.meldungen->zeigen(QStringLiteral("Das Bild „%1“ lässt sich nicht mehr laden. Es wird "
-                                            "wieder das Standardbild verwendet.")
-                                 .arg(z_.Bildpfad));
-        z_.Bildpfad = z_.StandardBildpfad;
-    }
-    standardbildLaden();
-}
-
-void frmOptionen::standardbildLaden() {
-    if (BildLaden())
-        return;
-    d_.meldungen->zeigen(
-        QStringLiteral("Das Standardbild „%1“ lässt sich nicht laden.").arg(z_.Bildpfad));
+void frmOptionen::bildLeeren() {
     imgBildauswahl_->clear();
     picTemp_->resize(0, 0);
-    z_.Bildverhaeltnis = bildverhaeltnisBestimmen(z_.Bildpfad, QSize(), z_);
 }
 
 void frmOptionen::bildAuswaehlen() {
     if (!bedienbar())
         return;
-    const QString pfad = d_.dateiauswahl->DateiAuswaehlen(
-        bildfilter, z_.programmordner + QStringLiteral("/Bilder"), this);
-    if (pfad.isEmpty())
-        return;
-    const QImage bild = bildLaden(pfad);
-    if (bild.isNull()) {
-        d_.meldungen->zeigen(QStringLiteral("Die Datei „%1“ lässt sich nicht als Bild laden. Es "
-                                            "bleibt beim bisherigen Bild.")
-                                 .arg(pfad));
-        return;
-    }
-    z_.Bildpfad = pfad;
-    bildUebernehmen(pfad, bild);
-    d_.meldungen->zeigen(QStringLiteral("Gewähltes Bild: ") + z_.Bildpfad);
+    regeln_.bildGewaehlt(d_.dateiauswahl->DateiAuswaehlen(
+        bildfilter, z_.programmordner + QStringLiteral("/Bilder"), this));
 }
 
 // --- Leaving ---
@@ -573,60 +472,11 @@ void frmOptionen::bildAuswaehlen() {
 void frmOptionen::weiter() {
     if (!bedienbar())
         return;
-    // The boxes read below always hold numbers; should one not, nothing is derived or stored.
-    for (Feld f : {Feld::Startwert, Feld::PausenMax, Feld::PausenMin, Feld::Tol, Feld::ErfolgBeginn,
-                   Feld::ErfolgEnde, Feld::AnzahlSeiten, Feld::PauseZwischenZeilen, Feld::Soll}) {
-        const Feldwert w = feldwertLesen(text(f));
-        if (!w.zahl() || !passtInsFeld(f, w.wert)) {
-            d_.meldungen->zeigen(feldOhneZahl);
-            if (feld(f)->isVisible())
-                fokusAnfordern(feld(f));
-            return;
-        }
-    }
-    // The derivations change the record; when the run cannot begin, it is put back as it was,
-    // so that a second press derives the cell from the square cell again.
-    const Optionen vorher = z_.optionen;
-    const Laufzustand laufVorher = z_.lauf;
-    if (weiterAusfuehren()) {
+    if (regeln_.weiter())
         schliessen();
-        return;
-    }
-    z_.optionen = vorher;
-    z_.lauf = laufVorher;
 }
 
-bool frmOptionen::weiterAusfuehren() {
-    Optionen& o = z_.optionen;
-    Laufzustand& lauf = z_.lauf;
-    auto wert = [this](Feld f) { return feldwertLesen(text(f)).wert; };
-    auto int16 = [&wert](Feld f) { return static_cast<int16_t>(wert(f)); };
-
-    if (optFix_->isChecked())
-        o.SollzeitModus = ModusFix;
-    if (optAdaptiv1_->isChecked())
-        o.SollzeitModus = ModusAdaptiv;
-    if (optAdaptiv2_->isChecked())
-        o.SollzeitModus = ModusAdaptivPlus;
-    lauf.LaufBeendet = 0;
-    zellenformAnpassen(o, z_.Bildverhaeltnis);
-    o.Startwert = static_cast<float>(wert(Feld::Startwert));
-    lauf.AktuelleSollzeit = anfangsSollzeit(o, z_.ergebnisse);
-    o.PauseMax = static_cast<float>(wert(Feld::PausenMax));
-    o.PauseMin = static_cast<float>(wert(Feld::PausenMin));
-    o.Toleranz = int16(Feld::Tol);
-    o.ErfolgBeginn = int16(Feld::ErfolgBeginn);
-    o.ErfolgEnde = int16(Feld::ErfolgEnde);
-    o.AnzahlSeiten = int16(Feld::AnzahlSeiten);
-    o.PauseZwischenZeilen = static_cast<int32_t>(wert(Feld::PauseZwischenZeilen));
-    o.Laufrichtung = optLaufrichtungNachRechts_->isChecked() ? 1 : 2;
-    lauf.ErfolgZuwachs = erfolgZuwachsBerechnen(o);
-    o.Sollzeit = int16(Feld::Soll);
-
-    if (!OptionenSpeichern(z_)) {
-        d_.meldungen->zeigen(nichtGespeichert);
-        return false;
-    }
+bool frmOptionen::trainingOeffnen() {
     return d_.navigator->oeffnen(Ziel::Uebung);
 }
 
@@ -718,7 +568,7 @@ void frmOptionen::regelAusfuehren(const std::function<void()>& regel) {
 void frmOptionen::feldVerlassen(Feld f) {
     // Focus moves of the opening sequence and of the focus put back after a failed check are
     // not the user leaving a box.
-    if (geschlossen_ || regeln_.Geladen != 1 || fokusRueckgabeLaeuft_ || ausstehenderFokus_)
+    if (geschlossen_ || !regeln_.geladen() || fokusRueckgabeLaeuft_ || ausstehenderFokus_)
         return;
     ++imFokuswechsel_;
     regelAusfuehren([this, f] { regeln_.verlassen(f); });

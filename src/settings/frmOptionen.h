@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <map>
+#include <optional>
 
 #include "platform/Dienste.h"
 #include "settings/Feldregeln.h"
 #include "settings/Optionsregeln.h"
 
-class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,9 +23,7 @@ class frmOptionen : public QWidget, private Optionsformular {
 public:
     explicit frmOptionen(Dienste& d);
 
-    // The opening sequence: loads the record (resetting a person without settings to the
-    // defaults and storing them), loads the picture, shows the screen full-size, chooses the
-    // stored mode and options and fills the boxes.
+    // Lays the screen out and runs the opening sequence (Optionsregeln::oeffnen), which shows it.
     void oeffnen();
 
 protected:
@@ -42,26 +38,18 @@ private:
     void fokusAufWeiter() override;
     void modusAnzeigen(int16_t modus) override;
     void adaptiv2Setzen(const QString& text) override;
+    void optionSetzen(Darstellungsoption option) override;
+    void anzeigen() override;
+    std::optional<QSize> bildLaden(const QString& pfad) override;
+    void bildLeeren() override;
+    bool trainingOeffnen() override;
 
     void bauen();
     void auslegen();
     void verbinden();
 
-    void FelderFuellen();
-    void standardeinstellung();
-    // Selects an option and runs its rule, as a click would.
-    void waehlen(QRadioButton* option);
-
-    // Loads the picture at Bildpfad into the preview and measures it; false (nothing changed)
-    // when the file cannot be read as a picture.
-    bool BildLaden();
-    void bildUebernehmen(const QString& pfad, const QImage& bild);
-    void bildBeimOeffnenLaden();
-    void standardbildLaden();
     void bildAuswaehlen();
-
     void weiter();
-    bool weiterAusfuehren();
     void zurueck();
     void beenden();
     void schliessen();
@@ -74,6 +62,7 @@ private:
     // Runs a rule with the screen's guard up.
     void regelAusfuehren(const std::function<void()>& regel);
 
+    QRadioButton* option(Darstellungsoption o) const;
     Zahlenfeld*& feld(Feld f) { return felder_[static_cast<size_t>(f)]; }
     Zahlenfeld* feld(Feld f) const { return felder_[static_cast<size_t>(f)]; }
 
@@ -132,9 +121,6 @@ private:
     QPushButton* cmdZurueck_ = nullptr;
     QPushButton* cmdWeiter_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
-
-    // The rule of each option, run once whenever it is chosen, by a click or by the program.
-    std::map<QAbstractButton*, std::function<void()>> optionsregeln_;
 
     int regelTiefe_ = 0;      // rules running (nested)
     int imFokuswechsel_ = 0;  // leave rules running: focus moves must wait until they are done
