@@ -51,6 +51,15 @@ Feldwert feldwertLesen(const QString& text) {
     return {Feldwert::Art::Zahl, negativ ? -wert : wert};
 }
 
+bool tastentextErlaubt(const QString& text) {
+    for (const QChar c : text) {
+        const bool ziffer = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!ziffer && c.isPrint())
+            return false;
+    }
+    return true;
+}
+
 bool passtInsFeld(Feld f, double wert) {
     switch (f) {
         case Feld::PausenMax:

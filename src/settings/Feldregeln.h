@@ -44,6 +44,10 @@ struct Feldwert {
 };
 Feldwert feldwertLesen(const QString& text);
 
+// Whether a typed text may reach a number box: control characters (backspace, shortcuts) and
+// digits do, every other printable character does not.
+bool tastentextErlaubt(const QString& text);
+
 // Whether a number fits the record field behind the box: 16-bit fields up to 32767,
 // PauseZwischenZeilen up to 2147483647, the float fields up to the largest float.
 bool passtInsFeld(Feld f, double wert);

@@ -5,14 +5,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-bool tastentextErlaubt(const QString& text) {
-    for (const QChar c : text) {
-        const bool ziffer = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!ziffer && c.isPrint())
-            return false;
-    }
-    return true;
-}
+#include "settings/Feldregeln.h"
 
 Zahlenfeld::Zahlenfeld(QWidget* eltern) : QLineEdit(eltern) {
     // Every text that reaches the box through the user (typing, pasting, dropping) must be

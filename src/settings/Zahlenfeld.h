@@ -28,7 +28,3 @@ private:
     // again when the button is released, unless the user dragged a selection of their own.
     bool markierenNachKlick_ = false;
 };
-
-// Whether a typed text may reach a number box: control characters (backspace, shortcuts) and
-// digits do, every other printable character does not.
-bool tastentextErlaubt(const QString& text);

@@ -3,7 +3,6 @@
 
 #include "core/ProgrammZustand.h"
 #include "settings/Feldregeln.h"
-#include "settings/Zahlenfeld.h"
 
 TEST(Feldregeln, DerWertEinesTextes) {
     const struct {
