@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12 (only what is missing).
+# Installs what building, running and testing need on Debian 12: only what is missing, so that
+# on a machine with everything installed no apt command runs at all.
 set -euo pipefail
+# Real package names only: a virtual name (one that other packages merely provide) never shows
+# as installed and would start apt every time.
 pakete=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-multimedia-dev
-        qt6-svg-dev libqt6svg6-dev fonts-liberation2 libwmf-dev libwmf-bin xvfb xauth xdotool
-        x11-apps imagemagick libgl-dev)
+        qt6-svg-dev fonts-liberation2 libwmf-dev libwmf-bin xvfb xauth xdotool x11-apps
+        imagemagick libgl-dev)
 fehlend=()
 for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
 done
-if [ ${#fehlend[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+if [ ${#fehlend[@]} -eq 0 ]; then
+    echo "setup: all ${#pakete[@]} packages are installed"
+    exit 0
 fi
+echo "setup: installing ${fehlend[*]}"
+als_root=()
+[ "$(id -u)" -ne 0 ] && als_root=(sudo)
+# env inside sudo: sudo resets the environment, and apt must not ask questions.
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${als_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${fehlend[@]}"

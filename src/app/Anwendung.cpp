@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include "core/Dateinamen.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
@@ -14,6 +15,7 @@
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
+#include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
 #include "training/frmSpeichern.h"
 #include "training/frmUebung.h"
@@ -66,9 +68,11 @@ int anwendungAusfuehren(int argc, char** argv) {
     EreignisWarten warten(uhr);
     QtMeldungen meldungen;
     QtKlang klang;
-    klang.vorladen({zustand.klangdatei("fanfare.wav"), zustand.klangdatei("Treffer.wav"),
-                    zustand.klangdatei("Spät.wav"), zustand.klangdatei("Applaus.wav"),
-                    zustand.klangdatei("Ciao.wav")});
+    QStringList klaenge;
+    for (const QString& name : Dateinamen::alleKlaenge())
+        klaenge << zustand.klangdatei(name);
+    klang.vorladen(klaenge);
+    SaatZufall zufall(SaatZufall::keimAusTageszeit());
     QtBildschirm bildschirm;
     QtDateiauswahl dateiauswahl;
 
@@ -82,6 +86,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     dienste.bildschirm = &bildschirm;
     dienste.dateiauswahl = &dateiauswahl;
     dienste.navigator = &folge;
+    dienste.zufall = &zufall;
     dienste.programmBeenden = [] { QCoreApplication::quit(); };
 
     // The screens close themselves; the program ends only through the farewell screen.

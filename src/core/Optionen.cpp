@@ -24,9 +24,7 @@ float endlichOderNull(float wert) {
 }  // namespace
 
 Standardwerte Standardwerte::fuerBildschirm(double W, double H) {
-    constexpr int standardAnzahlX = 7;
-    constexpr int standardAnzahlY = 4;
-    const int16_t zelle = quadratischeZelle(W, H, standardAnzahlX, standardAnzahlY);
+    const int16_t zelle = quadratischeZelle(W, H, Vorgabe::AnzahlX, Vorgabe::AnzahlY);
     const int16_t rand = alsInt16(intAbrunden(zelle / 9.0));
     return Standardwerte{zelle, zelle, rand, rand};
 }
@@ -38,23 +36,23 @@ void ZellengroesseBerechnen(Optionen& o, double W, double H) {
 }
 
 void OptionenZuruecksetzen(Optionen& o, const Standardwerte& s) {
-    o.AnzahlX = 7;
-    o.AnzahlY = 4;
+    o.AnzahlX = Vorgabe::AnzahlX;
+    o.AnzahlY = Vorgabe::AnzahlY;
     o.ZellenHoehe = s.StandardZellenHoehe;
     o.ZellenBreite = s.StandardZellenBreite;
-    o.Startwert = 350.0f;
-    o.PauseMax = 3000.0f;
-    o.PauseMin = 1500.0f;
-    o.Toleranz = 110;
+    o.Startwert = Vorgabe::Sollzeit;
+    o.PauseMax = Vorgabe::PauseMax;
+    o.PauseMin = Vorgabe::PauseMin;
+    o.Toleranz = Vorgabe::Toleranz;
     o.RandBreite = s.StandardRandBreite;
     o.RandHoehe = s.StandardRandHoehe;
-    o.AnzahlSeiten = 1;
-    o.ErfolgEnde = 95;
-    o.ErfolgBeginn = 50;
-    o.PauseZwischenZeilen = 2000;
+    o.AnzahlSeiten = Vorgabe::AnzahlSeiten;
+    o.ErfolgEnde = Vorgabe::ErfolgEnde;
+    o.ErfolgBeginn = Vorgabe::ErfolgBeginn;
+    o.PauseZwischenZeilen = Vorgabe::PauseZwischenZeilen;
     o.ZeigeDatumUhrzeit = 1;
     o.Laufrichtung = 1;
-    o.Sollzeit = 350;
+    o.Sollzeit = Vorgabe::Sollzeit;
     o.ZeigeGueltigeReaktionen = 0;
     o.ZeigeMittelwertSD = 1;
     o.ZeigeMittelwerte = 0;

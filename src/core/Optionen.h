@@ -43,6 +43,21 @@ struct Optionen {
 
 enum SollzeitModi : int16_t { ModusFix = 0, ModusAdaptiv = 1, ModusAdaptivPlus = 2 };
 
+// The settings a person starts with, and that a number box of the settings screen gets back
+// when a check of its value fails. Cell and margin sizes depend on the screen (Standardwerte).
+namespace Vorgabe {
+constexpr int16_t AnzahlX = 7;
+constexpr int16_t AnzahlY = 4;
+constexpr int16_t AnzahlSeiten = 1;
+constexpr float PauseMax = 3000.0f;
+constexpr float PauseMin = 1500.0f;
+constexpr int32_t PauseZwischenZeilen = 2000;
+constexpr int16_t Sollzeit = 350;  // also the start value Startwert
+constexpr int16_t Toleranz = 110;
+constexpr int16_t ErfolgBeginn = 50;
+constexpr int16_t ErfolgEnde = 95;
+}  // namespace Vorgabe
+
 // Screen-dependent defaults, fixed by the start-up step.
 struct Standardwerte {
     int16_t StandardZellenBreite = 0;

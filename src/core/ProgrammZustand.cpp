@@ -1,5 +1,6 @@
 #include "core/ProgrammZustand.h"
 
+#include "core/Dateinamen.h"
 #include "core/Rundung.h"
 
 void startschrittAusfuehren(ProgrammZustand& z, double W, double H, const QColor& hintergrund) {
@@ -8,5 +9,5 @@ void startschrittAusfuehren(ProgrammZustand& z, double W, double H, const QColor
     z.KnopfBreite = alsInt16(rundenGerade(W * 0.08));
     z.KnopfHoehe = alsInt16(rundenGerade(H * 0.045));
     z.standard = Standardwerte::fuerBildschirm(W, H);
-    z.StandardBildpfad = z.bilddatei(QStringLiteral("Herzchen.bmp"));
+    z.StandardBildpfad = z.bilddatei(Dateinamen::Herzchen);
 }

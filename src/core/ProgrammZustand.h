@@ -50,6 +50,11 @@ struct ProgrammZustand {
     QString personenlistendatei() const { return datenordner() + "/list.dat"; }
 };
 
+// The 3-D light system colour (a light grey), the program's background.
+inline QColor farbe3DHell() {
+    return QColor(227, 227, 227);
+}
+
 // The start-up step of the instruction screen (without the welcome screen): background colour,
 // standard button size, screen-dependent defaults and the default picture path.
 // W and H are the screen in twips.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/Dateinamen.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
@@ -50,7 +51,7 @@ void frmAbschied::oeffnen() {
         verlaufsgrafik_->repaint();
 
     speichern();
-    d_.klang->PlaySound(z.klangdatei(QStringLiteral("Ciao.wav")));
+    d_.klang->PlaySound(z.klangdatei(Dateinamen::Ciao));
     const double t0 = rundenGerade(d_.uhr->Millisekunden());
     d_.warten->bis(t0 + ersteWartezeit, Warten::Art::Blockierend, this,
                    [this] { nachErsterWartezeit(); });
@@ -68,7 +69,7 @@ void frmAbschied::nachErsterWartezeit() {
 void frmAbschied::ende() {
     // Keep the services: closing deletes this screen.
     Dienste& d = d_;
-    close();
+    schliessen();
     if (d.programmBeenden)
         d.programmBeenden();
 }

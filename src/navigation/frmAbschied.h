@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 
 class QLabel;
 

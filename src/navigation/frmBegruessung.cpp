@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "navigation/Texte.h"
 #include "platform/Bildschirmwerkzeug.h"
@@ -50,7 +51,7 @@ frmBegrüßung::frmBegrüßung(Dienste& d) : d_(d) {
     imgHeart = new QLabel(Frame1);
     imgHeart->setObjectName(QStringLiteral("imgHeart"));
     imgHeart->setScaledContents(true);
-    imgHeart->setPixmap(QPixmap::fromImage(QImage(d_.zustand->bilddatei("Herzchen.bmp"))));
+    imgHeart->setPixmap(QPixmap::fromImage(QImage(d_.zustand->bilddatei(Dateinamen::Herzchen))));
     setzeTwips(imgHeart, m, 240, 840, 1920, 2115);
 
     verschiebeTwips(lblCompanyProduct, m, 2400, 720);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
@@ -119,7 +120,7 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
         knopf(this, "cmdVonHauptmenüZuInstruktion", QStringLiteral("&Zurück"));
     cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
 
-    const QImage herz(d_.zustand->bilddatei(QStringLiteral("Herzchen.bmp")));
+    const QImage herz(d_.zustand->bilddatei(Dateinamen::Herzchen));
     imgHerzchen = bild(frameAktionen, "imgHerzchen", QPixmap::fromImage(herz));
     const int symbolPixel = 2 * d_.bildschirm->pixelX(bildGroesse);
     imgErgebnisseGrafisch =
@@ -222,9 +223,7 @@ void frmHauptmenü::anordnen() {
                    r.oben + 0.3 * bildGroesse, bildGroesse, bildGroesse);
     }
 
-    setzeTwips(cmdVonHauptmenüZuInstruktion, m, 0.9 * W, 0.82 * H, z.KnopfBreite,
-               0.99 * z.KnopfHoehe);
-    setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, z.KnopfBreite, z.KnopfHoehe);
+    knopfspalteAnordnen(m, z, {{cmdVonHauptmenüZuInstruktion, 0.99}, {cmdClose}});
 }
 
 void frmHauptmenü::beschriftungAnordnen() {
@@ -326,6 +325,6 @@ void frmHauptmenü::programmBeenden() {
 void frmHauptmenü::weiterZu(Ziel ziel) {
     if (d_.navigator->oeffnen(ziel)) {
         verlassen_ = true;
-        close();
+        schliessen();
     }
 }

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "navigation/HauptmenueAblauf.h"
-#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 
 class QComboBox;
 class QGroupBox;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
@@ -83,9 +84,7 @@ void frmInstruktion::oeffnen() {
     setzeTwips(lblInstruktion, m, W * 20 / 100, H * 20 / 100, W * 60 / 100, H * 65 / 100);
     hintergrundSetzen(lblInstruktion, z.Hintergrundfarbe);
     lblInstruktion->setFont(schrift("MS Sans Serif", intAbrunden(W / 666), true));
-    setzeTwips(cmdInfos, m, W * 90 / 100, H * 82 / 100, z.KnopfBreite, z.KnopfHoehe);
-    setzeTwips(cmdVonInstruktionZuHauptmenü, m, W * 90 / 100, H * 90 / 100, z.KnopfBreite,
-               z.KnopfHoehe * 0.99);
+    knopfspalteAnordnen(m, z, {{cmdInfos}, {cmdVonInstruktionZuHauptmenü, 0.99}});
     hintergrundSetzen(cmdInfos, z.Hintergrundfarbe);
     hintergrundSetzen(cmdVonInstruktionZuHauptmenü, z.Hintergrundfarbe);
     lblInstruktion->setText(instruktionsText());
@@ -94,7 +93,7 @@ void frmInstruktion::oeffnen() {
         anzeigen();
         return;
     }
-    d_.klang->PlaySound(z.klangdatei(QStringLiteral("fanfare.wav")));
+    d_.klang->PlaySound(z.klangdatei(Dateinamen::Fanfare));
     begruessung_ = new frmBegrüßung(d_);
     begruessung_->oeffnen();
     z.BegruessungGezeigt = 1;
@@ -124,7 +123,7 @@ void frmInstruktion::zumHauptmenue() {
     const double t0 = rundenGerade(d_.uhr->Millisekunden());
     d_.warten->bis(t0 + wegZumHauptmenue, Warten::Art::Blockierend, this, [this] {
         if (d_.navigator->oeffnen(Ziel::Hauptmenue))
-            close();
+            schliessen();
         else
             unterwegs_ = false;
     });

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 
 class QLabel;
 class QPushButton;

@@ -73,5 +73,5 @@ void frmPatientenkennungLöschen::nein() {
 
 void frmPatientenkennungLöschen::zumHauptmenue() {
     if (d_.navigator->oeffnen(Ziel::Hauptmenue))
-        close();
+        schliessen();
 }

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "navigation/Vollbildschirm.h"
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 
 class QLabel;
 class QPushButton;

@@ -7,15 +7,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "core/ProgrammZustand.h"
 #include "platform/Dienste.h"
-
-int Bildschirmmass::pixelX(double twips) const {
-    return static_cast<int>(std::lround(twips / twipsProPixelX()));
-}
-
-int Bildschirmmass::pixelY(double twips) const {
-    return static_cast<int>(std::lround(twips / twipsProPixelY()));
-}
 
 void setzeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben, double breite,
                 double hoehe) {
@@ -63,8 +56,16 @@ void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergru
     fenster->setWindowState(Qt::WindowFullScreen);
 }
 
-QColor farbe3DHell() {
-    return QColor(227, 227, 227);
+void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
+                         std::initializer_list<Spaltenknopf> knoepfe) {
+    const double W = m.breiteTwips();
+    const double H = m.hoeheTwips();
+    // The last button's top at 90 % of the height, each one before it 8 % higher.
+    double oben = 0.9 - 0.08 * (static_cast<double>(knoepfe.size()) - 1);
+    for (const Spaltenknopf& k : knoepfe) {
+        setzeTwips(k.knopf, m, 0.9 * W, oben * H, z.KnopfBreite, k.hoehe * z.KnopfHoehe);
+        oben += 0.08;
+    }
 }
 
 void schriftersatzEinrichten() {

@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
 class Bildschirmmass;
+struct ProgrammZustand;
 
 // Small helpers every screen uses to follow the program's look and its twips layout.
 
@@ -28,8 +30,15 @@ void hintergrundSetzen(QWidget* w, const QColor& farbe);
 // bar without system menu or minimise/maximise/close buttons, and the given background.
 void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund);
 
-// The 3-D light system colour (a light grey), the program's background.
-QColor farbe3DHell();
+// The column of buttons at the bottom right of a screen, in order from top to bottom: left
+// edges at 90 % of the width, the last button's top at 90 % of the height and each one before it
+// 8 % higher; KnopfBreite wide and `hoehe` times KnopfHoehe high.
+struct Spaltenknopf {
+    QWidget* knopf;
+    double hoehe = 1.0;
+};
+void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
+                         std::initializer_list<Spaltenknopf> knoepfe);
 
 // Installs the font substitutions for the Windows font names (once, at program start).
 void schriftersatzEinrichten();

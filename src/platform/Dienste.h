@@ -7,6 +7,7 @@ class QObject;
 class QWidget;
 struct ProgrammZustand;
 class Uhr;
+class Zufall;
 
 // Message boxes: modal, one OK button, no icon, title "Glitzertupfjagen". Returns once the
 // user has closed the box.
@@ -91,6 +92,7 @@ struct Dienste {
     Bildschirmmass* bildschirm = nullptr;
     Dateiauswahl* dateiauswahl = nullptr;
     Navigator* navigator = nullptr;
+    Zufall* zufall = nullptr;               // the random pauses of a run
     std::function<void()> programmBeenden;  // ends the program (after the farewell screen)
 };
 

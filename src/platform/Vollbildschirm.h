@@ -1,18 +1,28 @@
 #pragma once
 
-#include <QCloseEvent>
+#include <QColor>
+#include <QString>
 #include <QWidget>
 
-// A full-screen screen of the program, left only through its own buttons. The program keeps
-// running when its last window closes (screens replace each other), so a close by the window
-// manager (Alt+F4) would leave it running without a window: such a close is refused. The
-// screen's own close() still works.
+class QCloseEvent;
+
+// The base of every screen: a top-level window filling the whole screen, left only through its
+// own buttons. The program keeps running when its last window closes (screens replace each
+// other), so a close by the window manager (Alt+F4, a close button) would leave it running
+// without a window: every close is refused but the one the screen asks for with schliessen().
 class Vollbildschirm : public QWidget {
+public:
+    explicit Vollbildschirm(QWidget* eltern = nullptr) : QWidget(eltern) {}
+
+    // Closes the screen (which deletes it once control is back in the event loop).
+    void schliessen();
+    bool schliesstSich() const { return schliessen_; }
+
 protected:
-    void closeEvent(QCloseEvent* ereignis) override {
-        if (ereignis->spontaneous())
-            ereignis->ignore();
-        else
-            ereignis->accept();
-    }
+    // Makes the screen full-screen with the given caption and background (see alsVollbild).
+    void vollbild(const QString& titel, const QColor& hintergrund);
+    void closeEvent(QCloseEvent* ereignis) override;
+
+private:
+    bool schliessen_ = false;
 };

@@ -3,31 +3,32 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "core/Dateinamen.h"
 #include "core/Rundung.h"
 
 QString standardtext(Feld f) {
     switch (f) {
         case Feld::AnzahlX:
-            return QStringLiteral("7");
+            return QString::number(Vorgabe::AnzahlX);
         case Feld::AnzahlY:
-            return QStringLiteral("4");
+            return QString::number(Vorgabe::AnzahlY);
         case Feld::AnzahlSeiten:
-            return QStringLiteral("1");
+            return QString::number(Vorgabe::AnzahlSeiten);
         case Feld::PausenMax:
-            return QStringLiteral("3000");
+            return QString::number(Vorgabe::PauseMax);
         case Feld::PausenMin:
-            return QStringLiteral("1500");
+            return QString::number(Vorgabe::PauseMin);
         case Feld::PauseZwischenZeilen:
-            return QStringLiteral("2000");
+            return QString::number(Vorgabe::PauseZwischenZeilen);
         case Feld::Startwert:
         case Feld::Soll:
-            return QStringLiteral("350");
+            return QString::number(Vorgabe::Sollzeit);
         case Feld::Tol:
-            return QStringLiteral("110");
+            return QString::number(Vorgabe::Toleranz);
         case Feld::ErfolgBeginn:
-            return QStringLiteral("50");
+            return QString::number(Vorgabe::ErfolgBeginn);
         case Feld::ErfolgEnde:
-            return QStringLiteral("95");
+            return QString::number(Vorgabe::ErfolgEnde);
     }
     return {};
 }
@@ -91,9 +92,9 @@ float bildverhaeltnisBestimmen(const QString& pfad, QSize groesse, const Program
     float verhaeltnis = 1.0f;
     if (groesse.width() > 0 && groesse.height() > 0)
         verhaeltnis = static_cast<float>(groesse.width()) / static_cast<float>(groesse.height());
-    if (pfad == z.bilddatei(QStringLiteral("Orang.bmp")))
+    if (pfad == z.bilddatei(Dateinamen::Orang))
         verhaeltnis = 0.9f;
-    if (pfad == z.bilddatei(QStringLiteral("Herzchen.bmp")))
+    if (pfad == z.bilddatei(Dateinamen::Herzchen))
         verhaeltnis = 1.0f;
     return verhaeltnis;
 }

@@ -405,9 +405,7 @@ void frmOptionen::auslegen() {
     }
 
     setzeTwips(cmdStandardeinstellung_, m, 0.90 * W - 0.3 * KB, 0.10 * H, 1.3 * KB, 0.12 * H);
-    setzeTwips(cmdZurueck_, m, 0.90 * W, 0.74 * H, KB, KH);
-    setzeTwips(cmdWeiter_, m, 0.90 * W, 0.82 * H, KB, KH);
-    setzeTwips(cmdClose_, m, 0.90 * W, 0.90 * H, KB, KH);
+    knopfspalteAnordnen(m, z_, {{cmdZurueck_}, {cmdWeiter_}, {cmdClose_}});
 }
 
 void frmOptionen::oeffnen() {
@@ -496,11 +494,6 @@ void frmOptionen::beenden() {
         schliessen();
 }
 
-void frmOptionen::schliessen() {
-    geschlossen_ = true;
-    close();
-}
-
 // --- Rules and focus ---
 
 QString frmOptionen::text(Feld f) const {
@@ -539,14 +532,6 @@ void frmOptionen::modusAnzeigen(int16_t modus) {
     sichtbar(txtAdaptiv2_, txtAdaptiv2Mask_, adaptivPlus);
 }
 
-void frmOptionen::closeEvent(QCloseEvent* ereignis) {
-    // The screen is left only through its buttons (a window manager may still offer to close it).
-    if (geschlossen_)
-        QWidget::closeEvent(ereignis);
-    else
-        ereignis->ignore();
-}
-
 bool frmOptionen::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == txtAdaptiv2_ && (ereignis->type() == QEvent::MouseButtonPress ||
                                    ereignis->type() == QEvent::MouseButtonDblClick)) {
@@ -558,7 +543,7 @@ bool frmOptionen::eventFilter(QObject* objekt, QEvent* ereignis) {
 }
 
 void frmOptionen::regelAusfuehren(const std::function<void()>& regel) {
-    if (geschlossen_)
+    if (schliesstSich())
         return;
     ++regelTiefe_;
     regel();
@@ -568,7 +553,7 @@ void frmOptionen::regelAusfuehren(const std::function<void()>& regel) {
 void frmOptionen::feldVerlassen(Feld f) {
     // Focus moves of the opening sequence and of the focus put back after a failed check are
     // not the user leaving a box.
-    if (geschlossen_ || !regeln_.geladen() || fokusRueckgabeLaeuft_ || ausstehenderFokus_)
+    if (schliesstSich() || !regeln_.geladen() || fokusRueckgabeLaeuft_ || ausstehenderFokus_)
         return;
     ++imFokuswechsel_;
     regelAusfuehren([this, f] { regeln_.verlassen(f); });
@@ -595,7 +580,7 @@ void frmOptionen::fokusAnfordern(QWidget* ziel) {
 void frmOptionen::ausstehendenFokusSetzen() {
     QWidget* ziel = ausstehenderFokus_;
     // A mode chosen meanwhile may have hidden the box.
-    if (!ziel || geschlossen_ || !ziel->isVisible()) {
+    if (!ziel || schliesstSich() || !ziel->isVisible()) {
         ausstehenderFokus_ = nullptr;
         return;
     }
@@ -612,5 +597,5 @@ void frmOptionen::ausstehendenFokusSetzen() {
 }
 
 bool frmOptionen::bedienbar() const {
-    return !geschlossen_ && regelTiefe_ == 0 && ausstehenderFokus_ == nullptr;
+    return !schliesstSich() && regelTiefe_ == 0 && ausstehenderFokus_ == nullptr;
 }

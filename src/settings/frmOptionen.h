@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 #include "settings/Feldregeln.h"
 #include "settings/Optionsregeln.h"
 
@@ -19,7 +20,7 @@ class Zahlenfeld;
 // The settings screen: shows the current person's settings record, checks every entry
 // (Optionsregeln), lets the user choose the target-time mode and the stimulus picture, and leads
 // on to the training ("&Weiter"), back to the main menu ("&Zurück") or to the end ("&Beenden").
-class frmOptionen : public QWidget, private Optionsformular {
+class frmOptionen : public Vollbildschirm, private Optionsformular {
 public:
     explicit frmOptionen(Dienste& d);
 
@@ -28,7 +29,6 @@ public:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 
 private:
     // Optionsformular
@@ -52,7 +52,6 @@ private:
     void weiter();
     void zurueck();
     void beenden();
-    void schliessen();
 
     void feldVerlassen(Feld f);
     void fokusAnfordern(QWidget* ziel);
@@ -126,5 +125,4 @@ private:
     int imFokuswechsel_ = 0;  // leave rules running: focus moves must wait until they are done
     QWidget* ausstehenderFokus_ = nullptr;
     bool fokusRueckgabeLaeuft_ = false;
-    bool geschlossen_ = false;
 };

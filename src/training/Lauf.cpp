@@ -3,8 +3,8 @@
 #include <QTime>
 #include <cmath>
 #include <memory>
-#include <random>
 
+#include "core/Dateinamen.h"
 #include "core/Rundung.h"
 #include "training/LaufTexte.h"
 #include "training/SollzeitAnpassen.h"
@@ -31,7 +31,7 @@ void Lauf::druck(double jetzt) {
         laufStarten(jetzt);
         return;
     }
-    if (!laeuftUndPumpt() || vonAussenBeendet())
+    if (!laeuftUndPumpt())
         return;
     reaktionVerarbeiten(jetzt);
 }
@@ -60,8 +60,6 @@ void Lauf::abbrechen() {
 
 void Lauf::tick(double jetzt) {
     if (zustand_ == Zustand::Bereit || zustand_ == Zustand::Beendet)
-        return;
-    if (vonAussenBeendet())
         return;
     if (warnungAktiv()) {
         // The run stands still while the warning is shown; deadlines that passed meanwhile
@@ -127,15 +125,6 @@ bool Lauf::zeileKomplett() const {
     return z_.optionen.AnzahlX > 0 && ZeilenTreffer_ == z_.optionen.AnzahlX;
 }
 
-// Whoever sets LaufBeendet while the run waits ends it; the run then takes no further step.
-bool Lauf::vonAussenBeendet() {
-    if (!laeuftUndPumpt() || z_.lauf.LaufBeendet != 1)
-        return false;
-    warnungBis_ = -1;
-    zustand_ = Zustand::Beendet;
-    return true;
-}
-
 float Lauf::zufallsPause() {
     const Optionen& o = z_.optionen;
     const float u = static_cast<float>(zufall_());
@@ -198,7 +187,7 @@ void Lauf::darbietungBeenden(double jetzt) {
     if (z_.optionen.ProzentFeedback == 1)
         zeilenRueckmeldung();
     if (!ReizGetroffen_) {
-        anzeige_.klangSpielen(QStringLiteral("Spät.wav"));
+        anzeige_.klangSpielen(Dateinamen::Spaet);
         SpaetTonGespielt_ = true;
         anzeige_.bildVerbergenRahmenFuellen(k_);
     }
@@ -296,7 +285,7 @@ void Lauf::ersteReaktion(double jetzt) {
     if (t > l.AktuelleSollzeit) {
         // Late. Once a stimulus has ended unhit, late presses stay silent.
         if (!SpaetTonGespielt_)
-            anzeige_.klangSpielen(QStringLiteral("Spät.wav"));
+            anzeige_.klangSpielen(Dateinamen::Spaet);
         ReizGetroffen_ = false;
     } else if (t >= o.Toleranz) {
         ++ZeilenTreffer_;
@@ -304,7 +293,7 @@ void Lauf::ersteReaktion(double jetzt) {
             zeilenRueckmeldung();
         // The hit that completes its row gets the applause below instead.
         if (ZeilenTreffer_ != o.AnzahlX)
-            anzeige_.klangSpielen(QStringLiteral("Treffer.wav"));
+            anzeige_.klangSpielen(Dateinamen::Treffer);
         ReizGetroffen_ = true;
     }
 
@@ -315,7 +304,7 @@ void Lauf::ersteReaktion(double jetzt) {
                                                        : QString());
 
     if (zeileKomplett() && l.AktuelleZelle % o.AnzahlX == 0) {
-        anzeige_.klangSpielen(QStringLiteral("Applaus.wav"));
+        anzeige_.klangSpielen(Dateinamen::Applaus);
         ++l.GeschaffteZeilen;
     }
 }
@@ -337,11 +326,4 @@ void Lauf::zeilenRueckmeldung() {
     if (zelle < 1 || zelle % x != 0)
         return;
     anzeige_.zeilenRueckmeldung(zelle, zelle / x, zeilenProzentText(ZeilenTreffer_, x));
-}
-
-std::function<double()> zufallAusTageszeit() {
-    const auto keim = static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay());
-    auto generator = std::make_shared<std::mt19937>(keim);
-    // 32 random bits over 2^32: never reaches 1.
-    return [generator] { return static_cast<double>((*generator)()) / 4294967296.0; };
 }

@@ -67,7 +67,6 @@ private:
     int zellenProSeite() const;
     bool laeuftUndPumpt() const;
     bool zeileKomplett() const;
-    bool vonAussenBeendet();
 
     // Entering the states of the run.
     void laufStarten(double jetzt);
@@ -108,6 +107,3 @@ private:
     float Pausendauer_ = 0;
     double ErfolgAnstieg_ = 0;  // rise of the aimed success probability in this run
 };
-
-// Uniform numbers in [0, 1) for the random pauses, seeded from the time of day.
-std::function<double()> zufallAusTageszeit();

@@ -1,7 +1,6 @@
 #include "training/frmSpeichern.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -109,15 +108,6 @@ bool frmSpeichern::eventFilter(QObject* ziel, QEvent* ereignis) {
     return QWidget::eventFilter(ziel, ereignis);
 }
 
-void frmSpeichern::closeEvent(QCloseEvent* ereignis) {
-    // Left only by answering the question.
-    if (!schliessenErlaubt_) {
-        ereignis->ignore();
-        return;
-    }
-    QWidget::closeEvent(ereignis);
-}
-
 void frmSpeichern::ja() {
     if (beantwortet_)
         return;
@@ -155,6 +145,5 @@ void frmSpeichern::laufSpeichern() {
 void frmSpeichern::zumHauptmenue() {
     if (!d_.navigator->oeffnen(Ziel::Hauptmenue))
         return;
-    schliessenErlaubt_ = true;
-    close();
+    schliessen();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 
 class QLabel;
 class QPushButton;
@@ -10,7 +11,7 @@ class QPushButton;
 // The save screen after a run: shows the run's median and asks whether to store the run for
 // the current person. "Ja" appends the run to the results file (when it has at least four valid
 // reactions), "Nein" stores nothing; both lead back to the main menu.
-class frmSpeichern : public QWidget {
+class frmSpeichern : public Vollbildschirm {
 public:
     explicit frmSpeichern(Dienste& d);
     ~frmSpeichern() override;
@@ -20,7 +21,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* ereignis) override;
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 
 private:
     void ja();
@@ -32,7 +32,6 @@ private:
     Dienste& d_;
     int zelle_ = 0;  // AktuelleZelle when the run ended
     bool beantwortet_ = false;
-    bool schliessenErlaubt_ = false;
 
     QLabel* lblName_;
     QLabel* lblSpeichern_;

@@ -1,7 +1,6 @@
 #include "training/frmUebung.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +10,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildladen.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Zufall.h"
 #include "training/Gitter.h"
 
 namespace {
@@ -95,7 +96,7 @@ void Rahmenfeld::paintEvent(QPaintEvent*) {
 
 frmÜbung::frmÜbung(Dienste& d)
     : d_(d),
-      lauf_(*d.zustand, *this, *d.uhr, zufallAusTageszeit()),
+      lauf_(*d.zustand, *this, *d.uhr, [&zufall = *d.zufall] { return zufall.naechsteZahl(); }),
       treiber_(lauf_, *d.warten, *d.uhr, this),
       cmdStart_(new QPushButton(this)),
       cmdBreak_(new QPushButton(QStringLiteral("&Abbrechen"), this)),
@@ -164,7 +165,7 @@ void frmÜbung::oeffnen() {
 
     z.lauf.GeschaffteZeilen = 0;
     if (z.Bildpfad.isEmpty())
-        z.Bildpfad = z.bilddatei(QStringLiteral("Herzchen.bmp"));
+        z.Bildpfad = z.bilddatei(Dateinamen::Herzchen);
     bildLadenFuerZellen();
     z.MausGesperrt = 0;
     alsVollbild(this, QStringLiteral("  Training: ") + z.personen.Personenkennung,
@@ -176,7 +177,7 @@ void frmÜbung::oeffnen() {
     startknopfBeschriften();
     z.lauf.AnzahlGueltig = 0;
 
-    setzeTwips(cmdBreak_, m, W * 90 / 100, H * 90 / 100, z.KnopfBreite, z.KnopfHoehe);
+    knopfspalteAnordnen(m, z, {{cmdBreak_}});
     hintergrundSetzen(cmdBreak_, z.Hintergrundfarbe);
     statuszeileAnordnen();
 
@@ -201,7 +202,7 @@ void frmÜbung::bildLadenFuerZellen() {
     // A chosen picture that cannot be read gives way to the default heart, so that the run
     // still shows a stimulus; if even that fails, the cells draw a heart themselves.
     if (bild.isNull())
-        bild = bildLaden(z.bilddatei(QStringLiteral("Herzchen.bmp")));
+        bild = bildLaden(z.bilddatei(Dateinamen::Herzchen));
     if (bild.isNull()) {
         zellenbild_ = QPixmap();
         return;
@@ -391,20 +392,10 @@ void frmÜbung::laufAbgebrochen(bool mitSpeichern) {
 void frmÜbung::weiterZu(Ziel ziel) {
     if (!d_.navigator->oeffnen(ziel))
         return;
-    // Called from inside the run: close() only hides the screen now and deletes it once control
+    // Called from inside the run: closing only hides the screen now and deletes it once control
     // is back in the event loop, so the run and the driver above us stay valid until they
     // return.
-    schliessenErlaubt_ = true;
-    close();
-}
-
-void frmÜbung::closeEvent(QCloseEvent* ereignis) {
-    // Not to be closed from the title bar or by the window manager: only the run leaves it.
-    if (!schliessenErlaubt_) {
-        ereignis->ignore();
-        return;
-    }
-    QWidget::closeEvent(ereignis);
+    schliessen();
 }
 
 // --- Input ---

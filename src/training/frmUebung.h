@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Dienste.h"
+#include "platform/Vollbildschirm.h"
 #include "training/Lauf.h"
 #include "training/LaufAnzeige.h"
 #include "training/LaufTreiber.h"
@@ -55,7 +56,7 @@ private:
 // The training screen: the grid of cells, the start button naming the run and its estimated
 // duration, the status line and the abort button. It shows what the run (Lauf) tells it and
 // hands every press to the run through the driver.
-class frmÜbung : public QWidget, public LaufAnzeige {
+class frmÜbung : public Vollbildschirm, public LaufAnzeige {
 public:
     explicit frmÜbung(Dienste& d);
     ~frmÜbung() override;
@@ -79,7 +80,6 @@ public:
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
-    void closeEvent(QCloseEvent* ereignis) override;
 
 private:
     enum class Eingabeziel { Keines, Reaktion, Startknopf, Abbruchknopf };
@@ -95,7 +95,6 @@ private:
     Dienste& d_;
     Lauf lauf_;
     LaufTreiber treiber_;
-    bool schliessenErlaubt_ = false;
 
     QPushButton* cmdStart_;
     QPushButton* cmdBreak_;

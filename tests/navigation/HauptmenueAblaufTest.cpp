@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "navigation/HauptmenueAblauf.h"
-#include "tests/navigation/Hilfen.h"
+#include "tests/navigation/Datenhilfen.h"
 
 namespace {
 

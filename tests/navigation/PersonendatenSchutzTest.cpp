@@ -6,7 +6,7 @@
 #include "navigation/HauptmenueAblauf.h"
 #include "navigation/PersonLoeschen.h"
 #include "navigation/Texte.h"
-#include "tests/navigation/Hilfen.h"
+#include "tests/navigation/Datenhilfen.h"
 #include "tests/support/VolleFestplatte.h"
 
 namespace {

@@ -59,7 +59,7 @@ TEST_F(StartUndAbschied, BegruessungNurBeimErstenOeffnenMitFanfareUndPumpenderWa
     EXPECT_EQ(u.zustand->BegruessungGezeigt, 1);
 
     // Back from the main menu: no welcome, no sound, no wait.
-    erste->close();
+    erste->schliessen();
     QPointer<frmInstruktion> zweite = instruktionOeffnen();
     EXPECT_TRUE(zweite->isVisible());
     EXPECT_EQ(u.klang.gespielt.size(), 1);
@@ -205,38 +205,40 @@ TEST(Bildschirme, FensterverwaltungKannKeinenBildschirmSchliessen) {
     TestUmgebung u;
     u.zustand->BegruessungGezeigt = 1;
     u.dienste.programmBeenden = [] {};
-    const std::vector<std::function<QWidget*()>> bauen = {
-        [&u]() -> QWidget* {
+    const std::vector<std::function<Vollbildschirm*()>> bauen = {
+        [&u]() -> Vollbildschirm* {
             auto* s = new frmInstruktion(u.dienste);
             s->oeffnen();
             return s;
         },
-        [&u]() -> QWidget* {
+        [&u]() -> Vollbildschirm* {
             auto* s = new frmHauptmenü(u.dienste);
             s->oeffnen();
             return s;
         },
-        [&u]() -> QWidget* {
+        [&u]() -> Vollbildschirm* {
             auto* s = new frmPatientenkennungLöschen(u.dienste);
             s->oeffnen();
             return s;
         },
-        [&u]() -> QWidget* {
+        [&u]() -> Vollbildschirm* {
             auto* s = new frmAbschied(u.dienste);
             s->oeffnen();
             return s;
         },
     };
     for (const auto& b : bauen) {
-        QWidget* s = b();
+        QPointer<Vollbildschirm> s = b();
+        const std::string name = s->objectName().toStdString();
         QCloseEvent vonDerFensterverwaltung;
         QSpontaneKeyEvent::setSpontaneous(&vonDerFensterverwaltung);
         qApp->notify(s, &vonDerFensterverwaltung);  // sendEvent would clear the flag
-        EXPECT_FALSE(vonDerFensterverwaltung.isAccepted()) << s->objectName().toStdString();
-        QCloseEvent vomProgramm;
-        QApplication::sendEvent(s, &vomProgramm);
-        EXPECT_TRUE(vomProgramm.isAccepted()) << s->objectName().toStdString();
-        delete s;
+        EXPECT_FALSE(vonDerFensterverwaltung.isAccepted()) << name;
+        EXPECT_FALSE(s->close()) << name << ": only the screen itself closes it";
+        s->schliessen();
+        EXPECT_FALSE(s->isVisible()) << name;
+        geschlosseneLoeschen();
+        EXPECT_FALSE(s) << name << " is deleted once closed";
     }
 }
 

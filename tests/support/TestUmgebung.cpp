@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/Bildschirmwerkzeug.h"
+#include "core/ProgrammZustand.h"
 
 namespace {
 void ordnerKopieren(const QString& von, const QString& nach) {
@@ -34,6 +34,7 @@ TestUmgebung::TestUmgebung(double breiteTwips, double hoeheTwips)
     dienste.bildschirm = &bildschirm;
     dienste.dateiauswahl = &dateiauswahl;
     dienste.navigator = &navigator;
+    dienste.zufall = &zufall;
 }
 
 QByteArray TestUmgebung::lesen(const QString& relativ) const {

@@ -5,6 +5,7 @@
 
 #include "core/ProgrammZustand.h"
 #include "platform/Dienste.h"
+#include "platform/Zufall.h"
 #include "tests/support/Fakes.h"
 
 // A fresh program folder (Daten/, Bilder/ and Audio/ as installed) with a fresh program state
@@ -29,6 +30,7 @@ public:
     FakeBildschirm bildschirm;
     FakeDateiauswahl dateiauswahl;
     FakeNavigator navigator;
+    SaatZufall zufall{4711};  // the same pauses in every run of a test
     Dienste dienste;
 };
 

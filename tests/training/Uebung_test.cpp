@@ -319,7 +319,9 @@ TEST_F(UebungTest, KeinWegHinausAusserDemLauf) {
     QTest::keyClick(uebung, Qt::Key_A, Qt::AltModifier);
     EXPECT_FALSE(element<QPushButton>(QStringLiteral("cmdStart"))->isVisible());
     EXPECT_TRUE(u.navigator.ziele.empty());
-    // Nor can the window be closed from the title bar.
+    // Nor can the window be closed from the title bar or by the window manager.
+    ASSERT_NE(uebung->windowHandle(), nullptr);
+    EXPECT_FALSE(uebung->windowHandle()->close());
     EXPECT_FALSE(uebung->close());
     EXPECT_TRUE(uebung->isVisible());
 }

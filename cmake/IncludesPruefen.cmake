@@ -1,0 +1,25 @@
+# Run by the build (cmake -P): fails when a file of a widget-free library includes a header of
+# Qt Widgets, Multimedia, Svg or PrintSupport. Arguments: BIBLIOTHEK, DATEIEN (a list), KOEPFE (a
+# file with the forbidden header names and module names, one a line), MARKE (written on success).
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${KOEPFE} verboten)
+set(fehler "")
+foreach(datei ${DATEIEN})
+    file(STRINGS ${datei} zeilen REGEX "^[ \t]*#[ \t]*include")
+    foreach(zeile ${zeilen})
+        if(NOT zeile MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+            continue()
+        endif()
+        set(kopf ${CMAKE_MATCH_1})
+        # <QtWidgets/QWidget>, <QtWidgets> and <QWidget>, <qwidget.h> alike.
+        string(REGEX MATCH "^[^/]+" modul "${kopf}")
+        get_filename_component(name "${kopf}" NAME)
+        if(modul IN_LIST verboten OR (NOT kopf MATCHES "/" AND name IN_LIST verboten))
+            string(APPEND fehler "  ${datei}: ${zeile}\n")
+        endif()
+    endforeach()
+endforeach()
+if(fehler)
+    message(FATAL_ERROR "${BIBLIOTHEK} must stay free of widgets, but includes:\n${fehler}")
+endif()
+file(TOUCH ${MARKE})

@@ -1,0 +1,11 @@
+#include "platform/Dienste.h"
+
+#include "platform/Twips.h"
+
+int Bildschirmmass::pixelX(double twips) const {
+    return TwipsUmrechnung(twipsProPixelX(), twipsProPixelY()).pixelX(twips);
+}
+
+int Bildschirmmass::pixelY(double twips) const {
+    return TwipsUmrechnung(twipsProPixelX(), twipsProPixelY()).pixelY(twips);
+}
