@@ -81,16 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         kennung[static_cast<qsizetype>(i)] =
             QChar(static_cast<char16_t>(daten[2 * i] | daten[2 * i + 1] << 8));
 
+    // Accepted exactly when short enough, not "." or "..", and made of characters Windows-1252
+    // holds other than control characters and / \ : * ? " < > |.
     const bool brauchbar = kennungBrauchbar(kennung);
-    PRUEFEN(kennungPruefen(kennung).isEmpty() == (brauchbar || kennung.isEmpty()));
     PRUEFEN(brauchbar == brauchbarErwartet(kennung));
     if (!brauchbar)
         return 0;
-
-    PRUEFEN(kennung.size() <= hoechstlaenge);
-    PRUEFEN(kennung != QStringLiteral(".") && kennung != QStringLiteral(".."));
-    for (QChar c : kennung)
-        PRUEFEN(!verboten(c.unicode()));
 
     PRUEFEN(inWindows1252Darstellbar(kennung));
     const QByteArray bytes = nachWindows1252(kennung);

@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
     e.leeren();
     laufAnhaengen(e, {2024, 5, 2}, {8, 0, 5}, 350, {}, 28);
     gut &= schreiben(ordner, "ergebnisse", "nur_Auslassungen_Stats.dat", ergebnisseKodieren(e));
+    // A run with as many valid times as a run can keep, and one after it.
+    e.leeren();
+    laufAnhaengen(e, {2024, 6, 3}, {11, 20, 0}, 310, zeitreihe(Ergebnisse::MaxReaktionen, 230), 4);
+    laufAnhaengen(e, {2024, 6, 4}, {11, 25, 40}, 305, zeitreihe(30, 230), 1);
+    gut &= schreiben(ordner, "ergebnisse", "volle_Zeitreihe_Stats.dat", ergebnisseKodieren(e));
 
     // A screen of 1920 x 1080 pixels at 15 twips each.
     Optionen o;

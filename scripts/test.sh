@@ -1,9 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (real-window tests under Xvfb).
+#   scripts/test.sh             the build in build/
+#   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer; any report fails its test
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+bereinigt=0
+case "${1:-}" in
+    "") ;;
+    --sanitize) bereinigt=1 ;;
+    *)
+        echo "usage: $0 [--sanitize]" >&2
+        exit 2
+        ;;
+esac
+
 scripts/setup.sh
-scripts/build.sh
+if [ "$bereinigt" -eq 1 ]; then
+    # Set before building: the test lists are taken by running each test program after linking.
+    # An address error stops the process anyway; undefined behaviour would only be printed and
+    # the test would go on and pass, so it halts too. Leaks are checked when each test process
+    # ends (the suite runs clean with Qt on the offscreen platform and under Xvfb).
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLITZER_SANITIZE=ON \
+        > /dev/null
+    cmake --build build-asan -j "$(nproc)"
+    baum=build-asan
+else
+    scripts/build.sh
+    baum=build
+fi
 export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j2
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$baum" --output-on-failure -j2
