@@ -38,6 +38,7 @@
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
+#include "platform/Zufall.h"
 #include "training/frmUebung.h"
 
 namespace {
@@ -313,7 +314,9 @@ Messung messen(Warten& wartenInnen, const QString& ordner, int seiten) {
     StilleMeldungen meldungen;
     StillerKlang klang;
     EndeNavigator navigator;
+    SaatZufall pausen(SaatZufall::keimAusTageszeit());
     Dienste d;
+    d.zufall = &pausen;
     d.zustand = &z;
     d.uhr = &uhr;
     d.warten = &warten;
