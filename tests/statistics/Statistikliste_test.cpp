@@ -1,0 +1,310 @@
+// The run list of the statistics screen and of its printout: lines per switch combination, the
+// exact texts and columns, number and date texts, the share of valid reactions, and a list of a
+// million lines made line by line.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <vector>
+
+#include "statistics/Statistikliste.h"
+#include "tests/statistics/Textausgabe.h"
+
+namespace {
+
+const QString Kennung = QStringLiteral("Anna Über");
+
+// Run k of the store: saved on 15 January 2024 at 14:30:00 (run 2 at 09:05:03 a day later).
+void laufSetzen(Ergebnisse& e, int k, const std::vector<int16_t>& zeiten, int16_t auslassungen) {
+    e.AnzahlMessungen = std::max<int16_t>(e.AnzahlMessungen, static_cast<int16_t>(k));
+    e.Datum[k] = 45306.0 + (k - 1);
+    e.Uhrzeit[k] = k == 2 ? (9 * 3600 + 5 * 60 + 3) / 86400.0 : 14.5 / 24;
+    e.Median[k] = static_cast<int16_t>(300 + k);
+    e.Mittelwert[k] = 310.0 + k;
+    e.Standardabweichung[k] = 20.0 + k;
+    e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten.size());
+    e.Auslassungen[k] = auslassungen;
+    e.Fehlerrueckmeldungen[k] = static_cast<int16_t>(k);
+    for (size_t i = 0; i < zeiten.size(); ++i)
+        e.Reaktionszeiten(k, static_cast<int>(i) + 1) = zeiten[i];
+}
+
+QStringList alleZeilen(const Statistikliste& l) {
+    QStringList zeilen;
+    for (int64_t i = 0; i < l.anzahlZeilen(); ++i)
+        zeilen << l.zeile(i);
+    return zeilen;
+}
+
+Anzeigeschalter alleSchalter() {
+    return {true, true, true, true, true, true, true};
+}
+
+const QStringList Kopf{
+    QStringLiteral("***   TORVINK THERAPIEPROGRAMME   ***"),
+    QStringLiteral("***   MODUL: ALERTNESSTRAINING    ***"),
+    QStringLiteral("***   - GLITZERTUPFJAGEN 2.0 -    ***"),
+    QStringLiteral(" "),
+};
+
+TEST(Statistikliste, VorgabeschalterEinLauf) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331}, 24);
+    Anzeigeschalter nurDatum;
+    nurDatum.DatumUhrzeit = true;
+
+    const Statistikliste l(e, Kennung, nurDatum);
+
+    const QStringList lauf{
+        QStringLiteral("Person/Kennung: Anna Über"),
+        QStringLiteral("Messung Nr. 1:"),
+        QStringLiteral("Datum: 15.01.2024"),
+        QStringLiteral("Uhrzeit: 14:30:00"),
+        QStringLiteral("Median (msec): ................. 301"),
+        QStringLiteral(" "),
+    };
+    EXPECT_EQ(alleZeilen(l), Kopf + lauf);
+}
+
+TEST(Statistikliste, AlleZeilenEinesLaufs) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}, 3);
+    laufSetzen(e, 2, {400, 401, 402, 403}, 5);
+
+    const QStringList zeilen = alleZeilen(Statistikliste(e, Kennung, alleSchalter()));
+
+    const QStringList lauf2{
+        QStringLiteral("Person/Kennung: Anna Über"),
+        QStringLiteral("Messung Nr. 2:"),
+        QStringLiteral("Datum: 16.01.2024"),
+        QStringLiteral("Uhrzeit: 09:05:03"),
+        QStringLiteral("Median (msec): ................. 302"),
+        QStringLiteral("Mittelwert (msec): ............. 312"),
+        QStringLiteral("Standardabweichung (msec): ..... 22"),
+        QStringLiteral("Gültige Reaktionen: ............ 4"),
+        QStringLiteral("(prozentual bei 9 Items): ...... 44%"),
+        QStringLiteral("Auslassungen: .................. 5"),
+        QStringLiteral("Fehlerrückmeldungen: ........... 2"),
+        QStringLiteral("Einzelzeiten (msec): "),
+        QStringLiteral("(1) ................ 400"),
+        QStringLiteral("(2) ................ 401"),
+        QStringLiteral("(3) ................ 402"),
+        QStringLiteral("(4) ................ 403"),
+        QStringLiteral(" "),
+    };
+    // Run 1: 11 lines up to the single times, the heading, 12 times and the blank line.
+    ASSERT_EQ(zeilen.size(), 4 + 25 + lauf2.size());
+    EXPECT_EQ(zeilen.mid(4 + 25), lauf2);
+    EXPECT_EQ(zeilen[4 + 8], QStringLiteral("(prozentual bei 15 Items): ..... 80%"));
+    EXPECT_EQ(zeilen[4 + 12], QStringLiteral("(1) ................ 301"));
+    EXPECT_EQ(zeilen[4 + 21], QStringLiteral("(10) ............... 310"));
+    EXPECT_EQ(zeilen[4 + 23], QStringLiteral("(12) ............... 312"));
+    EXPECT_EQ(zeilen[4 + 24], QStringLiteral(" "));
+}
+
+// Per run: the lines each combination of switches shows, for runs of 4 and 12 times and one
+// whose record holds none.
+TEST(Statistikliste, SchalterKombinationen) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331}, 2);
+    laufSetzen(e, 2, {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}, 0);
+    laufSetzen(e, 3, {}, 0);
+
+    struct Fall {
+        const char* name;
+        Anzeigeschalter schalter;
+        QStringList anfaenge;  // line beginnings of a run before any single times
+    };
+    const QStringList immer{"Person/", "Messung Nr.", "Median"};
+    const std::vector<Fall> faelle{
+        {"keiner", {}, immer},
+        {"Datum",
+         {true, false, false, false, false, false, false},
+         {"Person/", "Messung Nr.", "Datum:", "Uhrzeit:", "Median"}},
+        {"Mittelwert und Abweichung",
+         {false, true, true, false, false, false, false},
+         {"Person/", "Messung Nr.", "Median", "Mittelwert", "Standardabweichung"}},
+        {"gültige",
+         {false, false, false, true, false, false, false},
+         {"Person/", "Messung Nr.", "Median", "Gültige", "(prozentual"}},
+        {"Auslassungen und Fehler",
+         {false, false, false, false, true, true, false},
+         {"Person/", "Messung Nr.", "Median", "Auslassungen", "Fehlerrückmeldungen"}},
+        {"nur Einzelzeiten", {false, false, false, false, false, false, true}, immer},
+        {"Datum, gültige, Einzelzeiten",
+         {true, false, false, true, false, false, true},
+         {"Person/", "Messung Nr.", "Datum:", "Uhrzeit:", "Median", "Gültige", "(prozentual"}},
+        {"alle",
+         alleSchalter(),
+         {"Person/", "Messung Nr.", "Datum:", "Uhrzeit:", "Median", "Mittelwert",
+          "Standardabweichung", "Gültige", "(prozentual", "Auslassungen", "Fehlerrückmeldungen"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Statistikliste l(e, Kennung, f.schalter);
+        const QStringList zeilen = alleZeilen(l);
+        ASSERT_EQ(zeilen.size(), l.anzahlZeilen());
+        EXPECT_EQ(zeilen.mid(0, 4), Kopf);
+        int z = 4;
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(zeilen.value(z + 1), QStringLiteral("Messung Nr. %1:").arg(k));
+            for (const QString& anfang : f.anfaenge)
+                EXPECT_TRUE(zeilen.value(z++).startsWith(anfang)) << k << " " << z;
+            if (f.schalter.Einzelzeiten) {
+                EXPECT_EQ(zeilen.value(z++), QStringLiteral("Einzelzeiten (msec): "));
+                for (int i = 1; i <= e.AnzahlGueltigerReaktionen[k]; ++i)
+                    EXPECT_TRUE(zeilen.value(z++).startsWith(QStringLiteral("(%1) ").arg(i)));
+            }
+            EXPECT_EQ(zeilen.value(z++), QStringLiteral(" ")) << k;
+        }
+        EXPECT_EQ(z, zeilen.size());
+        EXPECT_TRUE(l.zeile(-1).isEmpty());
+        EXPECT_TRUE(l.zeile(l.anzahlZeilen()).isEmpty());
+    }
+}
+
+// Every value label has the same width, so the values stand in one column: 34 on the screen,
+// 51 on paper; the single times in column 22 and 39.
+TEST(Statistikliste, WerteInEinerSpalte) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331, 340, 350, 360, 370, 380, 390}, 0);  // 10 items
+    laufSetzen(e, 2, {300, 310, 320, 331}, 5);                                // 9 items
+    for (const auto& [form, wertspalte, zeitspalte] :
+         {std::tuple{Statistikliste::Form::Bildschirm, 34, 22},
+          std::tuple{Statistikliste::Form::Druck, 51, 39}}) {
+        SCOPED_TRACE(wertspalte);
+        const Statistikliste l(e, Kennung, alleSchalter(), form);
+        int werte = 0, zeiten = 0;
+        for (const QString& z : alleZeilen(l)) {
+            if (z.contains(QStringLiteral(": ."))) {
+                EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, wertspalte - 1) << qPrintable(z);
+                ++werte;
+            } else if (z.trimmed().startsWith(u'(')) {
+                EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, zeitspalte - 1) << qPrintable(z);
+                ++zeiten;
+            }
+        }
+        EXPECT_EQ(werte, 2 * 7);
+        EXPECT_EQ(zeiten, 14);
+    }
+}
+
+TEST(Statistikliste, Druckform) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331, 340, 350, 360, 370, 380, 390}, 2);
+    const Statistikliste l(e, Kennung, alleSchalter(), Statistikliste::Form::Druck);
+    const QString einzug(11, u' ');
+    const QStringList erwartet{
+        " ",
+        " ",
+        " ",
+        einzug + "******   TORVINK THERAPIEPROGRAMME   ******",
+        einzug + "******   MODUL: ALERTNESSTRAINING    ******",
+        einzug + "******   - GLITZERTUPFJAGEN 2.0 -    ******",
+        " ",
+        " ",
+        einzug + "Person/Kennung: Anna Über",
+        einzug + "Messung Nr. 1:",
+        einzug + "Datum: 15.01.2024",
+        einzug + "Uhrzeit: 14:30:00",
+        einzug + "Median (msec): ....................... 301",
+        einzug + "Mittelwert (msec): ................... 311",
+        einzug + "Standardabweichung (msec): ........... 21",
+        einzug + "Gültige Reaktionen: .................. 10",
+        einzug + " (prozentual bei 12 Items): .......... 83%",
+        einzug + "Auslassungen: ........................ 2",
+        einzug + "Fehlerrückmeldungen: ................. 1",
+        einzug + "Einzelzeiten (msec): ",
+        einzug + "(1) ...................... 300",
+    };
+    const QStringList zeilen = alleZeilen(l);
+    EXPECT_EQ(zeilen.mid(0, erwartet.size()), erwartet);
+    EXPECT_EQ(zeilen.value(erwartet.size() + 8), einzug + "(10) ..................... 390");
+    EXPECT_EQ(zeilen.last(), QStringLiteral(" "));
+    EXPECT_EQ(zeilen.size(), 8 + 11 + 1 + 10 + 1);
+
+    // A percentage with a one-digit number of items keeps the indent of 11.
+    e.Auslassungen[1] = -1;  // 9 items (only a damaged file holds this)
+    EXPECT_EQ(Statistikliste(e, Kennung, alleSchalter(), Statistikliste::Form::Druck).zeile(16),
+              einzug + "(prozentual bei 9 Items): ............ 111%");
+}
+
+TEST(Statistikliste, ProzentGueltig) {
+    struct Fall {
+        int gueltig, items, prozent;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {2, 3, 66},     // rounded down, not 67
+             {29, 100, 28},  // 29 / 100 lies just below 0.29
+             {4, 4, 100},
+             {4, 28, 14},
+             {1000, 32000, 3},
+             {0, 0, 0},  // a run without items has no share
+         })
+        EXPECT_EQ(prozentGueltig(f.gueltig, f.items), f.prozent) << f.gueltig << "/" << f.items;
+
+    Ergebnisse e;
+    laufSetzen(e, 1, {}, 0);
+    Anzeigeschalter gueltige;
+    gueltige.GueltigeReaktionen = true;
+    const Statistikliste l(e, Kennung, gueltige);
+    EXPECT_EQ(l.zeile(4 + 3), QStringLiteral("Gültige Reaktionen: ............ 0"));
+    EXPECT_EQ(l.zeile(4 + 4), QStringLiteral("(prozentual bei 0 Items): ...... 0%"));
+}
+
+TEST(Statistikliste, ZahlUndDatumstexte) {
+    EXPECT_EQ(gleitzahlAlsText(315.0), QStringLiteral("315"));
+    EXPECT_EQ(gleitzahlAlsText(315.5), QStringLiteral("315,5"));
+    EXPECT_EQ(gleitzahlAlsText(1234567.0), QStringLiteral("1234567"));
+    EXPECT_EQ(gleitzahlAlsText(0.0), QStringLiteral("0"));
+    EXPECT_EQ(gleitzahlAlsText(-0.0), QStringLiteral("0"));
+    EXPECT_EQ(gleitzahlAlsText(-12.25), QStringLiteral("-12,25"));
+    EXPECT_EQ(gleitzahlAlsText(0.1 + 0.2), QStringLiteral("0,3"));  // 15 significant digits
+
+    EXPECT_EQ(datumAlsText(45306.0), QStringLiteral("15.01.2024"));
+    EXPECT_EQ(datumAlsText(45274.0), QStringLiteral("14.12.2023"));
+    EXPECT_EQ(uhrzeitAlsText((9 * 3600 + 5 * 60 + 3) / 86400.0), QStringLiteral("09:05:03"));
+    EXPECT_EQ(uhrzeitAlsText(0.0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(uhrzeitAlsText(14.5 / 24), QStringLiteral("14:30:00"));
+}
+
+// 1000 runs of 1000 times with every switch on: about a million lines, counted and made one at a
+// time.
+TEST(Statistikliste, MillionZeilen) {
+    Ergebnisse e;
+    e.AnzahlMessungen = 1000;
+    for (int k = 1; k <= 1000; ++k) {
+        e.AnzahlGueltigerReaktionen[k] = 1000;
+        e.Median[k] = static_cast<int16_t>(k);
+        for (int i = 1; i <= 1000; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(i + k);
+    }
+    const Statistikliste l(e, Kennung, alleSchalter());
+
+    const int64_t proLauf = 11 + 1 + 1000 + 1;
+    ASSERT_EQ(l.anzahlZeilen(), 4 + 1000 * proLauf);
+    EXPECT_EQ(l.zeile(4 + 499 * proLauf + 1), QStringLiteral("Messung Nr. 500:"));
+    EXPECT_EQ(l.zeile(4 + 499 * proLauf + 4),
+              QStringLiteral("Median (msec): ................. 500"));
+    EXPECT_EQ(l.zeile(4 + 499 * proLauf - 1), QStringLiteral(" "));
+    EXPECT_EQ(l.zeile(4 + 999 * proLauf + 11 + 999), QStringLiteral("(999) ............... 1999"));
+    EXPECT_EQ(l.zeile(l.anzahlZeilen() - 1), QStringLiteral(" "));
+    EXPECT_EQ(l.zeile(l.anzahlZeilen() - 2), QStringLiteral("(1000) ............... 2000"));
+}
+
+TEST(Statistikliste, SchalterAusDenOptionen) {
+    Optionen o;
+    o.ZeigeMittelwertSD = 1;  // the chart's switch: no line of the list
+    o.ZeigeDatumUhrzeit = 1;
+    o.ZeigeAuslassungen = 1;
+    o.ZeigeEinzelzeiten = 2;  // any value other than 0 shows
+    const Anzeigeschalter s = Anzeigeschalter::aus(o);
+    EXPECT_TRUE(s.DatumUhrzeit);
+    EXPECT_FALSE(s.Mittelwerte);
+    EXPECT_FALSE(s.Standardabweichungen);
+    EXPECT_FALSE(s.GueltigeReaktionen);
+    EXPECT_TRUE(s.Auslassungen);
+    EXPECT_FALSE(s.Fehlerrueckmeldungen);
+    EXPECT_TRUE(s.Einzelzeiten);
+}
+
+}  // namespace
