@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+namespace {}  // namespace
 
-enum class Art {
+enum class Statistikliste::Art : uint8_t {
     Person,
     Nummer,
     Datum,
@@ -23,6 +23,10 @@ enum class Art {
     Einzelzeit,
     Trenner,
 };
+
+namespace {
+
+using Art = Statistikliste::Art;
 
 // The lines of a run up to the single times, in their order.
 std::vector<Art> kopfDesLaufs(const Anzeigeschalter& s) {
@@ -72,6 +76,20 @@ Anzeigeschalter Anzeigeschalter::aus(const Optionen& o) {
     return s;
 }
 
+QString statistikUeberschrift(const Ergebnisse& e) {
+    return QStringLiteral("Statistiken über %1 Trainingseinheiten").arg(e.AnzahlMessungen);
+}
+
+QString statistikName(const QString& personenkennung) {
+    return QStringLiteral("Name:\r\n") + personenkennung;
+}
+
+QString statistikZeitraum(const Ergebnisse& e) {
+    const int letzter = std::clamp<int>(e.AnzahlMessungen, 0, Ergebnisse::Kapazitaet);
+    return QStringLiteral("Zeitraum: \r\n") + datumAlsText(e.Datum[1]) +
+           QStringLiteral(" bis \r\n") + datumAlsText(e.Datum[letzter]);
+}
+
 int prozentGueltig(int gueltig, int items) {
     // Int(v / n x 100) in 64-bit float, division first: 29 of 100 gives 28, since 29 / 100 lies
     // just below 0.29. A run without items (only a damaged file has one) has no share: 0.
@@ -106,7 +124,8 @@ Statistikliste::Statistikliste(const Ergebnisse& e, QString personenkennung,
       form_(form),
       anzahlMessungen_(std::clamp<int>(e.AnzahlMessungen, 0, Ergebnisse::Kapazitaet)) {
     // Lines of a run without its single times: those up to the single times and the blank line.
-    festeZeilenProLauf_ = static_cast<int>(kopfDesLaufs(schalter_).size()) + 1;
+    kopfDesLaufs_ = kopfDesLaufs(schalter_);
+    festeZeilenProLauf_ = static_cast<int>(kopfDesLaufs_.size()) + 1;
     int64_t zeilen = static_cast<int64_t>(festeZeilenProLauf_) * anzahlMessungen_;
     if (schalter_.Einzelzeiten) {
         anfang_.reserve(static_cast<size_t>(anzahlMessungen_) + 1);
@@ -159,7 +178,7 @@ QString Statistikliste::wertzeile(const QString& beschriftung, int punkte,
 }
 
 QString Statistikliste::laufzeile(int k, int64_t i) const {
-    const std::vector<Art> kopf = kopfDesLaufs(schalter_);
+    const std::vector<Art>& kopf = kopfDesLaufs_;
     const int v = e_.AnzahlGueltigerReaktionen[k];
     const bool druck = form_ == Form::Druck;
     const int zusatz = druck ? druckZusatzpunkte : 0;

@@ -43,6 +43,8 @@ public:
     // Line i, 0 <= i < anzahlZeilen(); an empty text outside.
     QString zeile(int64_t i) const;
 
+    enum class Art : uint8_t;  // the kinds of lines of a run
+
 private:
     QString laufzeile(int k, int64_t i) const;
     QString wertzeile(const QString& beschriftung, int punkte, const QString& wert) const;
@@ -52,12 +54,20 @@ private:
     Anzeigeschalter schalter_;
     Form form_;
     int anzahlMessungen_ = 0;
+    std::vector<Art> kopfDesLaufs_;  // a run's lines before its single times
     int festeZeilenProLauf_ = 0;
     // Without single times every run has festeZeilenProLauf_ lines; with them, anfang_[k - 1] is
     // the first line of run k (after the heading), anfang_[AnzahlMessungen] the end.
     std::vector<int64_t> anfang_;
     int64_t anzahlZeilen_ = 0;
 };
+
+// The texts above the list: "Statistiken über 12 Trainingseinheiten"; "Name:", a line break
+// and the identifier; "Zeitraum: ", a line break, the date of the first run, " bis ", a line
+// break and the date of the last run.
+QString statistikUeberschrift(const Ergebnisse& e);
+QString statistikName(const QString& personenkennung);
+QString statistikZeitraum(const Ergebnisse& e);
 
 // The share of valid reactions among a run's items (valid plus omissions) in whole percent,
 // rounded down: Int(v / n x 100), division first. A run without items has 0 %.

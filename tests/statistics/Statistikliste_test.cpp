@@ -291,6 +291,20 @@ TEST(Statistikliste, MillionZeilen) {
     EXPECT_EQ(l.zeile(l.anzahlZeilen() - 2), QStringLiteral("(1000) ............... 2000"));
 }
 
+TEST(Statistikliste, TexteUeberDerListe) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331}, 0);
+    EXPECT_EQ(statistikUeberschrift(e), QStringLiteral("Statistiken über 1 Trainingseinheiten"));
+    EXPECT_EQ(statistikName(Kennung), QStringLiteral("Name:\r\nAnna Über"));
+    // One run: the same date twice.
+    EXPECT_EQ(statistikZeitraum(e), QStringLiteral("Zeitraum: \r\n15.01.2024 bis \r\n15.01.2024"));
+
+    laufSetzen(e, 2, {300, 310, 320, 331}, 0);
+    laufSetzen(e, 3, {300, 310, 320, 331}, 0);
+    EXPECT_EQ(statistikUeberschrift(e), QStringLiteral("Statistiken über 3 Trainingseinheiten"));
+    EXPECT_EQ(statistikZeitraum(e), QStringLiteral("Zeitraum: \r\n15.01.2024 bis \r\n17.01.2024"));
+}
+
 TEST(Statistikliste, SchalterAusDenOptionen) {
     Optionen o;
     o.ZeigeMittelwertSD = 1;  // the chart's switch: no line of the list
