@@ -3,10 +3,12 @@
 // million lines made line by line.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QStringList>
 #include <vector>
 
 #include "statistics/Statistikliste.h"
+#include "statistics/StatistiklistenModell.h"
 #include "tests/statistics/Textausgabe.h"
 
 namespace {
@@ -303,6 +305,28 @@ TEST(Statistikliste, TexteUeberDerListe) {
     laufSetzen(e, 3, {300, 310, 320, 331}, 0);
     EXPECT_EQ(statistikUeberschrift(e), QStringLiteral("Statistiken über 3 Trainingseinheiten"));
     EXPECT_EQ(statistikZeitraum(e), QStringLiteral("Zeitraum: \r\n15.01.2024 bis \r\n17.01.2024"));
+}
+
+// The list box's model: rows as the list makes them, rebuilt when a check box is clicked.
+TEST(Statistikliste, Modell) {
+    Ergebnisse e;
+    laufSetzen(e, 1, {300, 310, 320, 331}, 0);
+    laufSetzen(e, 2, {300, 310, 320, 331, 340}, 0);
+    StatistiklistenModell m(e, Kennung, Anzeigeschalter{});
+    EXPECT_EQ(m.rowCount(), 4 + 2 * 4);
+    EXPECT_EQ(m.data(m.index(8)).toString(), QStringLiteral("Person/Kennung: Anna Über"));
+    EXPECT_FALSE(m.data(m.index(8), Qt::EditRole).isValid());
+    EXPECT_FALSE(m.data(m.index(12)).isValid());
+
+    QSignalSpy neu(&m, &QAbstractItemModel::modelReset);
+    Anzeigeschalter einzelzeiten;
+    einzelzeiten.Einzelzeiten = true;
+    m.schalterSetzen(einzelzeiten);
+    EXPECT_EQ(neu.count(), 1);
+    EXPECT_TRUE(m.schalter().Einzelzeiten);
+    EXPECT_EQ(m.rowCount(), 4 + (4 + 1 + 4) + (4 + 1 + 5));
+    EXPECT_EQ(m.data(m.index(4 + 9 + 8)).toString(), QStringLiteral("(5) ................ 340"));
+    EXPECT_EQ(m.rowCount(m.index(0)), 0);  // a list: no row has children
 }
 
 TEST(Statistikliste, SchalterAusDenOptionen) {
