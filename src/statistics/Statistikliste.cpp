@@ -99,8 +99,11 @@ int prozentGueltig(int gueltig, int items) {
 }
 
 QString gleitzahlAlsText(double wert) {
-    QLocale deutsch(QLocale::German, QLocale::Germany);
-    deutsch.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale deutsch = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
     if (wert == 0)
         return QStringLiteral("0");  // also -0
     return deutsch.toString(wert, 'g', 15);
