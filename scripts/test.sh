@@ -21,9 +21,10 @@ if [ "$bereinigt" -eq 1 ]; then
     # Set before building: the test lists are taken by running each test program after linking.
     # An address error stops the process anyway; undefined behaviour would only be printed and
     # the test would go on and pass, so it halts too. Leaks are checked when each test process
-    # ends (the suite runs clean with Qt on the offscreen platform and under Xvfb).
+    # ends; scripts/lsan.supp lists the few that belong to system libraries, with the reasons.
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLITZER_SANITIZE=ON \
         > /dev/null
     cmake --build build-asan -j "$(nproc)"
