@@ -15,6 +15,9 @@ public:
     void float32(float wert) { anhaengen(qToLittleEndian(std::bit_cast<uint32_t>(wert))); }
     void float64(double wert) { anhaengen(qToLittleEndian(std::bit_cast<uint64_t>(wert))); }
 
+    // Room for `groesse` bytes at once: a results file has about a million fields.
+    void reservieren(qsizetype groesse) { bytes_.reserve(groesse); }
+
     const QByteArray& bytes() const { return bytes_; }
 
 private:

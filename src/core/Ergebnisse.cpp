@@ -128,6 +128,10 @@ QTime tagesbruchteilAlsUhrzeit(double bruchteil) {
 QByteArray ergebnisseKodieren(const Ergebnisse& e) {
     ByteSchreiber s;
     const int16_t anzahl = begrenzt(e.AnzahlMessungen, Ergebnisse::Kapazitaet);
+    qsizetype groesse = 2;
+    for (int k = 1; k <= anzahl; ++k)
+        groesse += 48 + 2 * begrenzt(e.AnzahlGueltigerReaktionen[k], Ergebnisse::MaxReaktionen);
+    s.reservieren(groesse);
     s.int16(anzahl);
     for (int k = 1; k <= anzahl; ++k)
         laufSchreiben(s, e, k);
