@@ -156,6 +156,7 @@ struct StilleMeldungen : Meldungen {
     void zeigen(const QString& text) override {
         std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
     }
+    void hinweisZeigen(const QString& text, const QString&) override { zeigen(text); }
 };
 struct StillerKlang : Klang {
     void PlaySound(const QString&) override {}

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QFont;
+class QImage;
 class QObject;
 class QWidget;
 struct ProgrammZustand;
@@ -15,6 +18,8 @@ class Meldungen {
 public:
     virtual ~Meldungen() = default;
     virtual void zeigen(const QString& text) = 0;
+    // The same with an information icon and the title given.
+    virtual void hinweisZeigen(const QString& text, const QString& titel) = 0;
 };
 
 // Asynchronous playing of a wave file; a new sound cuts off the one still playing.
@@ -45,6 +50,36 @@ public:
     virtual ~Dateiauswahl() = default;
     virtual QString DateiAuswaehlen(const QString& filter, const QString& startordner,
                                     QWidget* besitzer) = 0;
+    // The file-save dialog, starting at the full path `vorschlag`; it asks before replacing an
+    // existing file. Returns the chosen full path, or an empty text when cancelled.
+    virtual QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,
+                                          const QString& vorschlag, QWidget* besitzer) = 0;
+    // The folder dialog. Returns the chosen folder, or an empty text when cancelled.
+    virtual QString OrdnerAuswaehlen(const QString& titel, const QString& startordner,
+                                     QWidget* besitzer) = 0;
+};
+
+// The installed printers and the program's current printer, which stays current for every
+// printout of the program run until another is chosen. A printout is one print job; it goes to
+// the current printer, or into a PDF file when `pdfDatei` is not empty (the current printer
+// then stays as it is). The printing functions return false when nothing was printed: no
+// printer installed, the printing system refusing the job, the PDF file not writable.
+class Drucker {
+public:
+    virtual ~Drucker() = default;
+    // The device names of the installed printers, in the order the platform lists them.
+    virtual QStringList druckerListe() const = 0;
+    // The current printer's device name; empty when there is none.
+    virtual QString aktuellerDrucker() const = 0;
+    virtual void aktuellerDruckerSetzen(const QString& name) = 0;
+    // Prints the lines in the font, top to bottom from the printable area's top left corner; a
+    // new page begins when the next line does not fit on the current one.
+    virtual bool zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
+                               const QString& pdfDatei) = 0;
+    // Prints the image on one landscape page, scaled to the printable area less `rand` device
+    // pixels, centred, aspect kept; `titel` as a strip above it (none when empty).
+    virtual bool bildDrucken(const QImage& bild, const QString& titel, int rand,
+                             const QString& pdfDatei) = 0;
 };
 
 // Waits against absolute deadlines of the clock (Uhr::Millisekunden), inside the one event
@@ -91,6 +126,7 @@ struct Dienste {
     Klang* klang = nullptr;
     Bildschirmmass* bildschirm = nullptr;
     Dateiauswahl* dateiauswahl = nullptr;
+    Drucker* drucker = nullptr;
     Navigator* navigator = nullptr;
     Zufall* zufall = nullptr;               // the random pauses of a run
     std::function<void()> programmBeenden;  // ends the program (after the farewell screen)

@@ -10,14 +10,24 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-void QtMeldungen::zeigen(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Glitzertupfjagen"),
+namespace {
+void meldungZeigen(QMessageBox::Icon symbol, const QString& titel, const QString& text) {
+    QMessageBox box(symbol, titel,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(QIcon());
     box.exec();
+}
+}  // namespace
+
+void QtMeldungen::zeigen(const QString& text) {
+    meldungZeigen(QMessageBox::NoIcon, QStringLiteral("Glitzertupfjagen"), text);
+}
+
+void QtMeldungen::hinweisZeigen(const QString& text, const QString& titel) {
+    meldungZeigen(QMessageBox::Information, titel, text);
 }
 
 QtKlang::~QtKlang() {
@@ -84,4 +94,14 @@ QString QtDateiauswahl::DateiAuswaehlen(const QString& filter, const QString& st
     if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
         return {};
     return pfad;
+}
+
+QString QtDateiauswahl::SpeicherortAuswaehlen(const QString& titel, const QString& filter,
+                                              const QString& vorschlag, QWidget* besitzer) {
+    return QFileDialog::getSaveFileName(besitzer, titel, vorschlag, filter);
+}
+
+QString QtDateiauswahl::OrdnerAuswaehlen(const QString& titel, const QString& startordner,
+                                         QWidget* besitzer) {
+    return QFileDialog::getExistingDirectory(besitzer, titel, startordner);
 }

@@ -12,6 +12,7 @@ class QSoundEffect;
 class QtMeldungen : public Meldungen {
 public:
     void zeigen(const QString& text) override;
+    void hinweisZeigen(const QString& text, const QString& titel) override;
 };
 
 // One preloaded sound effect per wave file; playing a sound stops the one before.
@@ -41,4 +42,8 @@ class QtDateiauswahl : public Dateiauswahl {
 public:
     QString DateiAuswaehlen(const QString& filter, const QString& startordner,
                             QWidget* besitzer) override;
+    QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,
+                                  const QString& vorschlag, QWidget* besitzer) override;
+    QString OrdnerAuswaehlen(const QString& titel, const QString& startordner,
+                             QWidget* besitzer) override;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,10 +29,21 @@ class FakeMeldungen : public Meldungen {
 public:
     void zeigen(const QString& text) override {
         texte << text;
+        titel << QStringLiteral("Glitzertupfjagen");
+        mitHinweissymbol.push_back(false);
+        if (beimZeigen)
+            beimZeigen(text);
+    }
+    void hinweisZeigen(const QString& text, const QString& t) override {
+        texte << text;
+        titel << t;
+        mitHinweissymbol.push_back(true);
         if (beimZeigen)
             beimZeigen(text);
     }
     QStringList texte;
+    QStringList titel;                   // parallel to texte
+    std::vector<bool> mitHinweissymbol;  // parallel to texte
     std::function<void(const QString&)> beimZeigen;
 };
 
@@ -62,10 +75,65 @@ public:
         ++aufrufe;
         return naechsterPfad;
     }
+    QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,
+                                  const QString& vorschlag, QWidget*) override {
+        letzterTitel = titel;
+        letzterFilter = filter;
+        letzterVorschlag = vorschlag;
+        ++aufrufe;
+        return naechsterPfad;
+    }
+    QString OrdnerAuswaehlen(const QString& titel, const QString& startordner, QWidget*) override {
+        letzterTitel = titel;
+        letzterStartordner = startordner;
+        ++aufrufe;
+        return naechsterPfad;
+    }
     QString naechsterPfad;
+    QString letzterTitel;
     QString letzterFilter;
     QString letzterStartordner;
+    QString letzterVorschlag;
     int aufrufe = 0;
+};
+
+// Printers the test installs; records every printout instead of printing it.
+class FakeDrucker : public Drucker {
+public:
+    QStringList druckerListe() const override { return installiert; }
+    QString aktuellerDrucker() const override { return aktuell; }
+    void aktuellerDruckerSetzen(const QString& name) override { aktuell = name; }
+    bool zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
+                       const QString& pdfDatei) override {
+        auftraege.push_back(Auftrag{pdfDatei.isEmpty() ? aktuell : QString(),
+                                    pdfDatei,
+                                    zeilen,
+                                    schrift.family(),
+                                    schrift.pointSizeF(),
+                                    {},
+                                    {}});
+        return gelingt;
+    }
+    bool bildDrucken(const QImage& bild, const QString& titel, int,
+                     const QString& pdfDatei) override {
+        auftraege.push_back(
+            Auftrag{pdfDatei.isEmpty() ? aktuell : QString(), pdfDatei, {}, {}, 0, bild, titel});
+        return gelingt;
+    }
+
+    struct Auftrag {
+        QString drucker;  // the current printer at the time; empty for a PDF file
+        QString pdfDatei;
+        QStringList zeilen;
+        QString schriftart;
+        double schriftgroesse;
+        QImage bild;
+        QString titel;
+    };
+    QStringList installiert;
+    QString aktuell;
+    bool gelingt = true;  // false: the printing system refuses every job
+    std::vector<Auftrag> auftraege;
 };
 
 // A discrete-event simulation of the waits: pending waits are kept until the test runs them;
