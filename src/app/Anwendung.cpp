@@ -17,6 +17,7 @@
 #include "platform/QtDienste.h"
 #include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
+#include "statistics/frmStatistik.h"
 #include "training/frmSpeichern.h"
 #include "training/frmUebung.h"
 
@@ -46,6 +47,7 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
         case Ziel::Abschied:
             return bauenUndOeffnen<frmAbschied>(dienste_);
         case Ziel::Statistik:
+            return bauenUndOeffnen<frmStatistik>(dienste_);
         case Ziel::Verlaufsuebersicht:
             return false;  // not part of this version yet
     }

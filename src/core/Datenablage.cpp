@@ -210,3 +210,10 @@ bool PersonendateienLoeschen(ProgrammZustand& z) {
     Personendateiloeschung loeschung(z);
     return loeschung.beiseitelegen() && loeschung.entfernen();
 }
+
+QString speicherfehlerText(const ProgrammZustand& z) {
+    return QStringLiteral(
+               "Die Daten konnten nicht gespeichert werden.\r\n"
+               "Bitte prüfen Sie, ob der Ordner\r\n%1\r\nvorhanden und beschreibbar ist.")
+        .arg(QDir::toNativeSeparators(z.datenordner()));
+}

@@ -65,3 +65,7 @@ private:
 // appended ("list.dat.a1B2c3", "Anna_Stats.dat.Qx81Zz"). Nothing else is touched. Returns the
 // number of files removed.
 int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z);
+
+// Told when a person file or the person list could not be written, naming the data folder so
+// the therapist knows where to look.
+QString speicherfehlerText(const ProgrammZustand& z);

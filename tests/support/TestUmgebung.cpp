@@ -33,6 +33,7 @@ TestUmgebung::TestUmgebung(double breiteTwips, double hoeheTwips)
     dienste.klang = &klang;
     dienste.bildschirm = &bildschirm;
     dienste.dateiauswahl = &dateiauswahl;
+    dienste.drucker = &drucker;
     dienste.navigator = &navigator;
     dienste.zufall = &zufall;
 }

@@ -29,6 +29,7 @@ public:
     FakeKlang klang;
     FakeBildschirm bildschirm;
     FakeDateiauswahl dateiauswahl;
+    FakeDrucker drucker;
     FakeNavigator navigator;
     SaatZufall zufall{4711};  // the same pauses in every run of a test
     Dienste dienste;

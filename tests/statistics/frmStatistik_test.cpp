@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/Datenablage.h"
+#include "statistics/Statistikdruck.h"
+#include "statistics/UTest.h"
+#include "statistics/frmStatistik.h"
+#include "tests/statistics/Textausgabe.h"
+#include "tests/support/TestUmgebung.h"
+
+namespace {
+
+// A person with `anzahl` runs; run k has 9 + k valid times (k x 10 + i ms) and 2 omissions.
+void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
+    Ergebnisse& e = z.ergebnisse;
+    e.AnzahlMessungen = static_cast<int16_t>(anzahl);
+    for (int k = 1; k <= anzahl; ++k) {
+        const auto kk = static_cast<size_t>(k);
+        e.Datum[kk] = 45274 + k;  // 14.12.2023 + k days
+        e.Uhrzeit[kk] = 0.5;
+        e.Median[kk] = static_cast<int16_t>(300 + k);
+        e.Mittelwert[kk] = 310 + k;
+        e.Standardabweichung[kk] = 20;
+        e.AnzahlGueltigerReaktionen[kk] = static_cast<int16_t>(9 + k);
+        e.Auslassungen[kk] = 2;
+        for (int i = 1; i <= 9 + k; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(k * 10 + i);
+    }
+}
+
+class StatistikTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        z().personen.Personenkennung = QStringLiteral("Anna");
+        laeufeAnlegen(z(), 12);
+        z().optionen.ZeigeDatumUhrzeit = 1;  // the default switches
+        u.drucker.installiert = {QStringLiteral("Flur"), QStringLiteral("Praxis")};
+        u.drucker.aktuell = QStringLiteral("Praxis");
+    }
+    void TearDown() override {
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ProgrammZustand& z() { return *u.zustand; }
+    frmStatistik& oeffnen() {
+        auto* f = new frmStatistik(u.dienste);
+        fenster = f;
+        f->oeffnen();
+        return *f;
+    }
+    template <typename T>
+    T* kind(const char* name) {
+        T* w = fenster->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* label) { return kind<QLabel>(label)->text(); }
+    QStringList listenzeilen() {
+        QStringList zeilen;
+        const QAbstractItemModel* m = kind<QListView>("lstEinzelstatistiken")->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            zeilen << m->index(i, 0).data().toString();
+        return zeilen;
+    }
+    QStringList erwarteteZeilen(Statistikliste::Form form = Statistikliste::Form::Bildschirm) {
+        return druckzeilen(Statistikliste(z().ergebnisse, z().personen.Personenkennung,
+                                          Anzeigeschalter::aus(z().optionen), form));
+    }
+    void klicken(const char* knopf) {
+        QTest::mouseClick(kind<QAbstractButton>(knopf), Qt::LeftButton);
+    }
+
+    TestUmgebung u;
+    QPointer<QWidget> fenster;
+};
+
+TEST_F(StatistikTest, OpeningShowsTheTextsTheSwitchesAndTheList) {
+    z().optionen.ZeigeEinzelzeiten = 1;
+    frmStatistik& f = oeffnen();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("  Statistik"));
+    EXPECT_EQ(text("lblÜberschrift"), QStringLiteral("Statistiken über 12 Trainingseinheiten"));
+    EXPECT_EQ(text("lblName"), QStringLiteral("Name:\nAnna"));
+    EXPECT_EQ(text("lblZeitraum"), QStringLiteral("Zeitraum: \n15.12.2023 bis \n26.12.2023"));
+
+    const std::vector<std::pair<const char*, bool>> schalter = {
+        {"checkDatumUndUhrzeit", true},       {"checkMittelwerte", false},
+        {"checkStandardabweichungen", false}, {"checkAnzahlGültigerReaktionen", false},
+        {"checkAnzahlAuslassungen", false},   {"checkAnzahlFehlerrückmeldungen", false},
+        {"checkEinzelzeiten", true}};
+    for (const auto& [name, an] : schalter)
+        EXPECT_EQ(kind<QCheckBox>(name)->isChecked(), an) << name;
+
+    auto* liste = kind<QListView>("lstEinzelstatistiken");
+    EXPECT_TRUE(liste->uniformItemSizes());
+    const QStringList zeilen = listenzeilen();
+    EXPECT_EQ(zeilen, erwarteteZeilen());
+    EXPECT_EQ(zeilen.mid(4, 7),
+              (QStringList{"Person/Kennung: Anna", "Messung Nr. 1:", "Datum: 15.12.2023",
+                           "Uhrzeit: 12:00:00", "Median (msec): ................. 301",
+                           "Einzelzeiten (msec): ", "(1) ................ 11"}));
+}
+
+// The controls stand where the layout puts them: a 1024 x 768 screen, 15 twips per pixel,
+// KnopfBreite 1229 and KnopfHoehe 518 twips.
+TEST_F(StatistikTest, ControlsAreLaidOutOnTheScreen) {
+    oeffnen();
+    struct Fall {
+        const char* name;
+        QRect lage;  // pixels; an empty size is not checked
+    };
+    const Fall faelle[] = {
+        {"lstEinzelstatistiken", QRect(51, 77, 410, 614)},
+        {"frameAnzeigeoptionen", QRect(512, 77, 358, 295)},
+        {"frameUTest", QRect(512, 396, 358, 295)},
+        {"cmdVonStatistikZuHauptmenü", QRect(922, 630, 82, 35)},
+        {"cmdClose", QRect(922, 691, 82, 35)},
+        {"cmdDrucken", QRect(379, 691, 82, 35)},
+        {"cmdExport", QRect(51, 691, 82, 35)},
+        {"Combo1", QRect(174, 691, 164, 0)},
+        {"lblZeitraum", QRect(870, 15, 105, 65)},
+        {"checkDatumUndUhrzeit", QRect(36, 37, 0, 0)},
+        {"checkEinzelzeiten", QRect(36, 258, 0, 0)},
+        {"cboDatensatz1", QRect(179, 37, 57, 0)},
+        {"cboDatensatz2", QRect(269, 37, 57, 0)},
+        {"lblInterpretationsergebnis", QRect(179, 221, 175, 71)},
+    };
+    for (const Fall& f : faelle) {
+        const QRect ist = kind<QWidget>(f.name)->geometry();
+        EXPECT_NEAR(ist.x(), f.lage.x(), 1) << f.name;
+        EXPECT_NEAR(ist.y(), f.lage.y(), 1) << f.name;
+        if (f.lage.width() > 0) {
+            EXPECT_NEAR(ist.width(), f.lage.width(), 1) << f.name;
+        }
+        if (f.lage.height() > 0) {
+            EXPECT_NEAR(ist.height(), f.lage.height(), 1) << f.name;
+        }
+    }
+    auto* kopf = kind<QLabel>("lblÜberschrift");
+    EXPECT_NEAR(kopf->geometry().center().x(), 512, 1);
+    EXPECT_EQ(kind<QLabel>("lblName")->pos(), QPoint(15, 15));
+    EXPECT_EQ(kopf->y(), 15);
+}
+
+TEST_F(StatistikTest, ASwitchRebuildsTheListAndBackStoresIt) {
+    oeffnen();
+    const qsizetype vorher = listenzeilen().size();
+    klicken("checkMittelwerte");
+    klicken("checkEinzelzeiten");
+    EXPECT_EQ(z().optionen.ZeigeMittelwerte, 1);
+    EXPECT_EQ(z().optionen.ZeigeEinzelzeiten, 1);
+    EXPECT_EQ(listenzeilen(), erwarteteZeilen());
+    EXPECT_GT(listenzeilen().size(), vorher);
+    klicken("checkDatumUndUhrzeit");
+    EXPECT_EQ(z().optionen.ZeigeDatumUhrzeit, 0);
+    EXPECT_EQ(listenzeilen(), erwarteteZeilen());
+
+    klicken("cmdVonStatistikZuHauptmenü");
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fenster.isNull());
+
+    // Read back as the next opening would.
+    z().optionen = Optionen{};
+    ASSERT_TRUE(OptionenLaden(z()));
+    EXPECT_EQ(z().optionen.ZeigeMittelwerte, 1);
+    EXPECT_EQ(z().optionen.ZeigeEinzelzeiten, 1);
+    EXPECT_EQ(z().optionen.ZeigeDatumUhrzeit, 0);
+    oeffnen();
+    EXPECT_TRUE(kind<QCheckBox>("checkMittelwerte")->isChecked());
+    EXPECT_FALSE(kind<QCheckBox>("checkDatumUndUhrzeit")->isChecked());
+}
+
+TEST_F(StatistikTest, EndGoesToTheFarewellScreenWhichStoresTheSwitches) {
+    oeffnen();
+    klicken("checkAnzahlAuslassungen");
+    klicken("cmdClose");
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Abschied});
+    EXPECT_EQ(z().optionen.ZeigeAuslassungen, 1);
+}
+
+TEST_F(StatistikTest, BackOnAFullOrLockedFolderSaysTheSwitchesWereNotStored) {
+    oeffnen();
+    // A folder where the settings file belongs: it cannot be written.
+    QDir(u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat"));
+    klicken("checkMittelwerte");
+    klicken("cmdVonStatistikZuHauptmenü");
+    ASSERT_EQ(u.meldungen.texte.size(), 1);
+    EXPECT_EQ(u.meldungen.texte[0], speicherfehlerText(z()));
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+}
+
+// ---- The U test frame ----
+
+TEST_F(StatistikTest, TheFrameComparesTheLastTwoRunsOnOpening) {
+    oeffnen();
+    EXPECT_EQ(kind<QComboBox>("cboDatensatz1")->currentText(), QStringLiteral("11"));
+    EXPECT_EQ(kind<QComboBox>("cboDatensatz2")->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(kind<QComboBox>("cboDatensatz1")->count(), 12);
+    const UTestErgebnis r = UTestRechnen(z().ergebnisse, 11, 12);
+    EXPECT_EQ(text("lblN1"), QStringLiteral("N1 = 20"));
+    EXPECT_EQ(text("lblN2"), QStringLiteral("N2 = 21"));
+    EXPECT_EQ(text("lblT1"), r.lblT1);
+    EXPECT_EQ(text("lblT2"), r.lblT2);
+    EXPECT_EQ(text("lblU"), r.lblU);
+    EXPECT_EQ(text("lblZ"), QStringLiteral("z-Wert: "));
+    EXPECT_EQ(text("lblZWert"), r.lblZWert);
+    // Run 11 is faster throughout: 111..130 ms against 121..141 ms.
+    EXPECT_EQ(text("lblInterpretationsergebnis"),
+              QStringLiteral("Signifikanter Leistungsunterschied: Bessere Leistung in Messung 11"));
+}
+
+TEST_F(StatistikTest, OneStoredRunIsComparedWithItself) {
+    laeufeAnlegen(z(), 1);
+    oeffnen();
+    EXPECT_EQ(text("lblÜberschrift"), QStringLiteral("Statistiken über 1 Trainingseinheiten"));
+    EXPECT_EQ(text("lblZeitraum"), QStringLiteral("Zeitraum: \n15.12.2023 bis \n15.12.2023"));
+    EXPECT_EQ(kind<QComboBox>("cboDatensatz1")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(kind<QComboBox>("cboDatensatz2")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(text("lblZWert"), QStringLiteral("0"));
+    EXPECT_EQ(text("lblInterpretationsergebnis"),
+              QStringLiteral("Kein signifikanter Leistungsunterschied"));
+}
+
+TEST_F(StatistikTest, TypingThirteenWithTwelveRuns) {
+    oeffnen();
+    auto* box = kind<QComboBox>("cboDatensatz1");
+    box->setFocus();
+    box->setEditText(QString());
+    QTest::keyClick(box, Qt::Key_1);
+    EXPECT_EQ(text("lblN1"), QStringLiteral("N1 = 10"));  // run 1
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    QTest::keyClick(box, Qt::Key_3);
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!")});
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(text("lblN1"), QStringLiteral("N1 = 21"));  // run 12
+}
+
+TEST_F(StatistikTest, LettersNeverReachABoxButTheKeyboardStillWorks) {
+    oeffnen();
+    auto* box = kind<QComboBox>("cboDatensatz2");
+    box->setFocus();
+    QTest::keyClicks(box, "a x.");
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    // Backspace still edits: "1" compares run 1; the empty box waits for the focus to leave.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(text("lblN2"), QStringLiteral("N2 = 10"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->currentText(), QString());
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    EXPECT_EQ(text("lblN2"), QStringLiteral("N2 = 10"));
+}
+
+TEST_F(StatistikTest, LeavingAnEmptyOrZeroBoxResetsItAndKeepsTheFocus) {
+    for (const QString& eingabe : {QString(), QStringLiteral("0")}) {
+        oeffnen();
+        u.meldungen.texte.clear();
+        auto* box = kind<QComboBox>("cboDatensatz1");
+        QApplication::setActiveWindow(fenster);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->setEditText(eingabe);
+        const QString vorher = text("lblN1");
+        kind<QWidget>("cmdDrucken")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(
+            u.meldungen.texte,
+            QStringList{QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!")})
+            << eingabe.toStdString();
+        EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(text("lblN1"), vorher);  // no computation
+        delete fenster.data();
+    }
+}
+
+TEST_F(StatistikTest, ChoosingARunFromTheListComputesTheTest) {
+    oeffnen();
+    auto* box = kind<QComboBox>("cboDatensatz2");
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_EQ(text("lblN2"), QStringLiteral("N2 = 10"));
+    EXPECT_EQ(text("lblZWert"), UTestRechnen(z().ergebnisse, 11, 1).lblZWert);
+}
+
+// ---- Printing ----
+
+TEST_F(StatistikTest, ThePrinterBoxListsThePrintersAndThePdfEntry) {
+    struct Fall {
+        QStringList installiert;
+        QString aktuell;
+        int gewaehlt;
+    };
+    const Fall faelle[] = {
+        {{"Flur", "Praxis"}, "Praxis", 1},
+        {{"Flur", "Praxis", "Flur"}, "Flur", 2},  // the last of equal names
+        {{"Flur"}, "Keller", -1},
+        {{}, "", -1},
+    };
+    for (const Fall& f : faelle) {
+        u.drucker.installiert = f.installiert;
+        u.drucker.aktuell = f.aktuell;
+        oeffnen();
+        auto* box = kind<QComboBox>("Combo1");
+        QStringList eintraege;
+        for (int i = 0; i < box->count(); ++i)
+            eintraege << box->itemText(i);
+        EXPECT_EQ(eintraege, f.installiert + QStringList{QStringLiteral("PDF-Datei …")});
+        EXPECT_EQ(box->currentIndex(), f.gewaehlt);
+        EXPECT_EQ(box->currentText(), f.gewaehlt < 0 ? QString() : f.installiert[f.gewaehlt]);
+        delete fenster.data();
+    }
+}
+
+TEST_F(StatistikTest, PrintingFollowsTheBoxAndTheSwitches) {
+    struct Fall {
+        const char* name;
+        QString boxtext;
+        bool meldung;         // "Sie haben keinen Drucker ausgewählt!"
+        QString gedrucktAuf;  // and the current printer afterwards
+    };
+    const Fall faelle[] = {
+        {"the current printer", "Praxis", false, "Praxis"},
+        {"another printer becomes current", "Flur", false, "Flur"},
+        {"an unknown name: the current one, no message", "Keller", false, "Praxis"},
+        {"empty box: message, then the current one", "", true, "Praxis"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        u.drucker.aktuell = QStringLiteral("Praxis");
+        u.drucker.auftraege.clear();
+        u.meldungen = FakeMeldungen{};
+        oeffnen();
+        kind<QComboBox>("Combo1")->setEditText(f.boxtext);
+        klicken("checkAnzahlGültigerReaktionen");
+        klicken("cmdDrucken");
+        if (f.meldung) {
+            ASSERT_EQ(u.meldungen.texte.size(), 1);
+            EXPECT_EQ(u.meldungen.texte[0], QStringLiteral("Sie haben keinen Drucker ausgewählt!"));
+            EXPECT_EQ(u.meldungen.titel[0], QStringLiteral("Error"));
+            EXPECT_TRUE(u.meldungen.mitHinweissymbol[0]);
+        } else {
+            EXPECT_TRUE(u.meldungen.texte.isEmpty()) << u.meldungen.texte.join('|').toStdString();
+        }
+        ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+        const FakeDrucker::Auftrag& a = u.drucker.auftraege[0];
+        EXPECT_EQ(a.drucker, f.gedrucktAuf);
+        EXPECT_EQ(u.drucker.aktuell, f.gedrucktAuf);
+        EXPECT_TRUE(a.pdfDatei.isEmpty());
+        EXPECT_EQ(a.schriftart, QFont(QStringLiteral("Courier new")).family());
+        EXPECT_EQ(a.schriftgroesse, 10.0);
+        EXPECT_EQ(a.zeilen, erwarteteZeilen(Statistikliste::Form::Druck));
+        EXPECT_TRUE(a.zeilen.contains(
+            QStringLiteral("           Gültige Reaktionen: .................. 10")));
+        z().optionen.ZeigeGueltigeReaktionen = 0;
+        delete fenster.data();
+    }
+}
+
+TEST_F(StatistikTest, ThePdfEntryAsksForAFileAndKeepsTheCurrentPrinter) {
+    oeffnen();
+    auto* box = kind<QComboBox>("Combo1");
+    box->setCurrentIndex(box->count() - 1);
+    const QString ziel = u.ordner() + QStringLiteral("/Anna_Statistik.pdf");
+    u.dateiauswahl.naechsterPfad = ziel;
+    klicken("cmdDrucken");
+    EXPECT_TRUE(u.dateiauswahl.letzterVorschlag.endsWith(QStringLiteral("/Anna_Statistik.pdf")))
+        << u.dateiauswahl.letzterVorschlag.toStdString();
+    ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+    EXPECT_EQ(u.drucker.auftraege[0].pdfDatei, ziel);
+    EXPECT_EQ(u.drucker.auftraege[0].zeilen, erwarteteZeilen(Statistikliste::Form::Druck));
+    EXPECT_EQ(u.drucker.aktuell, QStringLiteral("Praxis"));
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+
+    // Cancelling the dialog prints nothing and says nothing.
+    u.dateiauswahl.naechsterPfad.clear();
+    klicken("cmdDrucken");
+    EXPECT_EQ(u.drucker.auftraege.size(), 1u);
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+}
+
+TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
+    u.drucker.gelingt = false;
+    oeffnen();
+    klicken("cmdDrucken");
+    ASSERT_EQ(u.meldungen.texte.size(), 1);
+    EXPECT_EQ(u.meldungen.texte[0], nichtsGedrucktText(QStringLiteral("Praxis")));
+
+    // No printer installed: the box is empty, so first the choice is missing, then nothing could
+    // be printed.
+    delete fenster.data();
+    u.drucker.installiert.clear();
+    u.drucker.aktuell.clear();
+    u.meldungen = FakeMeldungen{};
+    oeffnen();
+    klicken("cmdDrucken");
+    EXPECT_EQ(u.meldungen.texte,
+              (QStringList{QStringLiteral("Sie haben keinen Drucker ausgewählt!"),
+                           nichtsGedrucktText(QString())}));
+    EXPECT_TRUE(u.meldungen.texte[1].contains(QStringLiteral("kein Drucker eingerichtet")));
+
+    // A PDF file that could not be written.
+    delete fenster.data();
+    u.meldungen = FakeMeldungen{};
+    oeffnen();
+    auto* box = kind<QComboBox>("Combo1");
+    box->setCurrentIndex(box->count() - 1);
+    u.dateiauswahl.naechsterPfad = QStringLiteral("/nirgends/Anna_Statistik.pdf");
+    klicken("cmdDrucken");
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{pdfNichtGeschriebenText(QStringLiteral("/nirgends/Anna_Statistik.pdf"))});
+}
+
+}  // namespace
