@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QtEndian>
@@ -182,6 +184,44 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
     EXPECT_TRUE(element<QAbstractButton>(optionen, "optAdaptiv2")->isChecked());
     EXPECT_EQ(element<QLineEdit>(optionen, "txtAdaptiv2")->text(), QStringLiteral("250"));
     EXPECT_EQ(element<QLineEdit>(optionen, "txtAnzahlX")->text(), QStringLiteral("4"));
+}
+
+// The main menu's "&Statistik" loads the chosen person's runs and settings and opens the
+// statistics; a switch ticked there is stored by "&Zurück" and shown again next time.
+TEST_F(GesamtablaufTest, StatistikZeigtDieLaeufeDerPersonUndBehaeltDieSchalter) {
+    u.zustand->personen.Personenkennung = QStringLiteral("Erika");
+    auto& e = u.zustand->ergebnisse;
+    e.AnzahlMessungen = 2;
+    for (int k = 1; k <= 2; ++k) {
+        e.Datum[static_cast<size_t>(k)] = 45274 + k;
+        e.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + k);
+        e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)] = 1;
+        e.Reaktionszeiten(k, 1) = static_cast<int16_t>(300 + k);
+    }
+    ASSERT_TRUE(ErgebnisseSpeichern(*u.zustand));
+    u.zustand->personen.AnzahlPersonen = 1;
+    u.zustand->personen.Personenliste[1] = QStringLiteral("Erika");
+    ASSERT_TRUE(PersonenzahlSpeichern(*u.zustand) && PersonenlisteSpeichern(*u.zustand));
+    neuStarten();
+
+    for (int mal = 1; mal <= 2; ++mal) {
+        ASSERT_TRUE(folge->oeffnen(Ziel::Hauptmenue));
+        QWidget* menue = aktiv("frmHauptmenü");
+        QTest::mouseClick(element<QAbstractButton>(menue, "cmdVonHauptmenüZuStatistik"),
+                          Qt::LeftButton);
+        QWidget* statistik = aktiv("frmStatistik");
+        ASSERT_NE(statistik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+        EXPECT_EQ(element<QLabel>(statistik, "lblÜberschrift")->text(),
+                  QStringLiteral("Statistiken über 2 Trainingseinheiten"));
+        auto* mittelwerte = element<QCheckBox>(statistik, "checkMittelwerte");
+        EXPECT_EQ(mittelwerte->isChecked(), mal == 2);
+        if (mal == 1)
+            QTest::mouseClick(mittelwerte, Qt::LeftButton);
+        QTest::mouseClick(element<QAbstractButton>(statistik, "cmdVonStatistikZuHauptmenü"),
+                          Qt::LeftButton);
+        ASSERT_NE(aktiv("frmHauptmenü"), nullptr);
+        neuStarten();
+    }
 }
 
 }  // namespace
