@@ -15,6 +15,7 @@
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
+#include "platform/QtDrucker.h"
 #include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
 #include "statistics/frmStatistik.h"
@@ -77,6 +78,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     SaatZufall zufall(SaatZufall::keimAusTageszeit());
     QtBildschirm bildschirm;
     QtDateiauswahl dateiauswahl;
+    QtDrucker drucker;
 
     Dienste dienste;
     Bildschirmfolge folge(dienste);
@@ -87,6 +89,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     dienste.klang = &klang;
     dienste.bildschirm = &bildschirm;
     dienste.dateiauswahl = &dateiauswahl;
+    dienste.drucker = &drucker;
     dienste.navigator = &folge;
     dienste.zufall = &zufall;
     dienste.programmBeenden = [] { QCoreApplication::quit(); };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -139,4 +140,18 @@ bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt) {
     if (!dateiLesen(pfad, alt))
         return false;
     return sicherSchreiben(pfad, inhalt);
+}
+
+bool dateiEinsetzen(const QString& vorlaeufig, const QString& ziel) {
+    const QByteArray alt = QFile::encodeName(vorlaeufig);
+    const QByteArray neu = QFile::encodeName(ziel);
+    {
+        // A write that the kernel accepted can still fail on its way to the disk.
+        const Dateideskriptor d(::open(alt.constData(), O_RDONLY | O_CLOEXEC));
+        if (d.fd() < 0 || ::fsync(d.fd()) != 0)
+            return false;
+    }
+    if (::rename(alt.constData(), neu.constData()) != 0)
+        return false;
+    return ordnerSynchronisieren(ziel);
 }

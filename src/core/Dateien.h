@@ -29,3 +29,10 @@ bool dateiUeberschreiben(const QString& pfad, const QByteArray& inhalt);
 // Like dateiUeberschreiben, but the file becomes exactly `inhalt` (for list.dat, which is
 // truncated on writing). An existing file that cannot be read is not replaced either.
 bool dateiErsetzen(const QString& pfad, const QByteArray& inhalt);
+
+// Puts a file written completely beside `ziel` (in the same folder) in its place: syncs it to the
+// disk, renames it over `ziel` and syncs the folder, so that `ziel` is the old or the whole new
+// file even after a power loss. Returns false when a step failed: up to the rename `ziel` is
+// untouched and `vorlaeufig` is left for the caller to remove; when only syncing the folder failed,
+// the new file is in place but perhaps not yet on the disk.
+bool dateiEinsetzen(const QString& vorlaeufig, const QString& ziel);

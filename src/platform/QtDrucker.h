@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Dienste.h"
+
+// The printers of the platform (CUPS, through Qt PrintSupport) and PDF files. The current printer
+// is at first the system's default printer.
+class QtDrucker : public Drucker {
+public:
+    // `dokumentname` names every print job in the printer queue and in the PDF files.
+    explicit QtDrucker(QString dokumentname = QStringLiteral("Glitzertupfjagen"));
+
+    QStringList druckerListe() const override;
+    QString aktuellerDrucker() const override;
+    void aktuellerDruckerSetzen(const QString& name) override;
+    bool zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
+                       const QString& pdfDatei) override;
+    bool bildDrucken(const QImage& bild, const QString& titel, int rand,
+                     const QString& pdfDatei) override;
+
+private:
+    QString dokumentname_;
+    QString aktuell_;
+};
