@@ -58,9 +58,11 @@ QString zeilenumbrueche(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Where the dialogs for a PDF file or an export start: the documents folder, or the home folder
+// where there is none.
 QString dokumentenordner() {
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return ordner.isEmpty() ? QDir::homePath() : ordner;
+    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
 }
 
 }  // namespace
