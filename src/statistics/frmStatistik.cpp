@@ -14,6 +14,7 @@
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "statistics/CsvExport.h"
 #include "statistics/Statistikdruck.h"
 #include "statistics/StatistiklistenModell.h"
 #include "statistics/UTestRahmen.h"
@@ -234,7 +235,18 @@ void frmStatistik::drucken() {
                                                 : pdfNichtGeschriebenText(pdfDatei));
 }
 
-void frmStatistik::exportieren() {}
+void frmStatistik::exportieren() {
+    const ProgrammZustand& z = *d_.zustand;
+    const QString ordner =
+        d_.dateiauswahl->OrdnerAuswaehlen(exportOrdnerTitel(), dokumentenordner(), this);
+    if (ordner.isEmpty())
+        return;  // cancelled
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CsvExportErgebnis ergebnis =
+        csvExportieren(z.ergebnisse, z.personen.Personenkennung, ordner);
+    QApplication::restoreOverrideCursor();
+    d_.meldungen->zeigen(ergebnis.meldung);
+}
 
 void frmStatistik::zurueck() {
     if (verlassen_)
