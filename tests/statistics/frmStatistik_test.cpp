@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Datenablage.h"
+#include "statistics/CsvExport.h"
 #include "statistics/Statistikdruck.h"
 #include "statistics/UTest.h"
 #include "statistics/frmStatistik.h"
@@ -420,6 +421,27 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
     klicken("cmdDrucken");
     EXPECT_EQ(u.meldungen.texte,
               QStringList{pdfNichtGeschriebenText(QStringLiteral("/nirgends/Anna_Statistik.pdf"))});
+}
+
+// ---- Export ----
+
+TEST_F(StatistikTest, TheExportWritesBothFilesIntoTheChosenFolder) {
+    oeffnen();
+    // Cancelled: nothing written, nothing said.
+    klicken("cmdExport");
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+
+    const QString ordner = u.ordner() + QStringLiteral("/Export");
+    QDir().mkpath(ordner);
+    u.dateiauswahl.naechsterPfad = ordner;
+    klicken("cmdExport");
+    EXPECT_EQ(u.dateiauswahl.letzterTitel, exportOrdnerTitel());
+    const QString messungen = ordner + QStringLiteral("/Anna_Messungen.csv");
+    const QString einzelzeiten = ordner + QStringLiteral("/Anna_Einzelzeiten.csv");
+    EXPECT_EQ(u.meldungen.texte, QStringList{exportGelungenText(messungen, einzelzeiten)});
+    QFile datei(messungen);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), messungenAlsCsv(z().ergebnisse));
 }
 
 }  // namespace
