@@ -18,26 +18,10 @@
 #include <functional>
 #include <vector>
 
+#include "Benchhilfen.h"
 #include "statistics/CsvExport.h"
 
 namespace {
-
-void vollFuellen(Ergebnisse& e) {
-    e.AnzahlMessungen = Ergebnisse::Kapazitaet;
-    for (int k = 1; k <= Ergebnisse::Kapazitaet; ++k) {
-        e.Datum[k] = 45000.0 + k / 3;
-        e.Uhrzeit[k] = (k * 613 % 86400) / 86400.0;
-        e.Median[k] = static_cast<int16_t>(250 + k % 200);
-        e.NaechsteSollzeit[k] = static_cast<int16_t>(500 + k % 100);
-        e.Mittelwert[k] = 260.25 + k % 190;
-        e.Standardabweichung[k] = 40.5 + k % 30;
-        e.AnzahlGueltigerReaktionen[k] = Ergebnisse::MaxReaktionen;
-        e.Auslassungen[k] = static_cast<int16_t>(k % 11);
-        e.Fehlerrueckmeldungen[k] = static_cast<int16_t>(k % 4);
-        for (int i = 1; i <= Ergebnisse::MaxReaktionen; ++i)
-            e.Reaktionszeiten(k, i) = static_cast<int16_t>(150 + (k * 7 + i * 13) % 700);
-    }
-}
 
 // Milliseconds of each call of `arbeit`, sorted; empty when a call failed.
 std::vector<double> messen(int n, const std::function<bool()>& arbeit) {

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "Benchhilfen.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/QtDienste.h"
@@ -58,21 +59,6 @@ struct BleibenderNavigator : Navigator {
     bool oeffnen(Ziel) override { return false; }
 };
 
-struct Kennzahlen {
-    double median = 0;
-    double p90 = 0;
-    double max = 0;
-};
-
-Kennzahlen auswerten(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    const auto rang = [&ms](double anteil) {
-        return ms[std::min(ms.size() - 1,
-                           static_cast<size_t>(anteil * static_cast<double>(ms.size() - 1) + 0.5))];
-    };
-    return {rang(0.5), rang(0.9), ms.back()};
-}
-
 double messen(const std::function<void()>& arbeit) {
     const auto t0 = std::chrono::steady_clock::now();
     arbeit();
@@ -88,24 +74,6 @@ double residentMb() {
         if (zeile.startsWith("VmRSS:"))
             return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-// Every run: 1000 valid times of 200 to 799 ms, a date a day apart.
-void speicherFuellen(Ergebnisse& e) {
-    e.AnzahlMessungen = Ergebnisse::Kapazitaet;
-    for (int k = 1; k <= Ergebnisse::Kapazitaet; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        e.Datum[kk] = 45000 + k;
-        e.Uhrzeit[kk] = 0.4;
-        e.Median[kk] = static_cast<int16_t>(300 + k % 200);
-        e.Mittelwert[kk] = 310 + k % 200;
-        e.Standardabweichung[kk] = 40;
-        e.AnzahlGueltigerReaktionen[kk] = Ergebnisse::MaxReaktionen;
-        e.Auslassungen[kk] = 3;
-        e.Fehlerrueckmeldungen[kk] = 2;
-        for (int i = 1; i <= Ergebnisse::MaxReaktionen; ++i)
-            e.Reaktionszeiten(k, i) = static_cast<int16_t>(200 + (k * 7 + i * 13) % 600);
-    }
 }
 
 std::vector<pid_t> lastStarten() {
@@ -159,7 +127,7 @@ int main(int argc, char** argv) {
     startschrittAusfuehren(*zustand, bildschirm.breiteTwips(), bildschirm.hoeheTwips(),
                            farbe3DHell());
     zustand->personen.Personenkennung = QStringLiteral("Bench");
-    speicherFuellen(zustand->ergebnisse);
+    vollFuellen(zustand->ergebnisse);
     Optionen& o = zustand->optionen;
     o.ZeigeDatumUhrzeit = o.ZeigeMittelwerte = o.ZeigeStandardabweichungen =
         o.ZeigeGueltigeReaktionen = o.ZeigeAuslassungen = o.ZeigeFehlerrueckmeldungen =
