@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test (real-window tests under Xvfb).
+# Installs what is missing, builds and runs every test (real-window tests under Xvfb, printer
+# tests on a CUPS-PDF queue: scripts/druckdienst.sh starts cupsd for them when none runs and
+# leaves CUPS as it found it, also when a test fails).
 #   scripts/test.sh             the build in build/
 #   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer; any report fails its test
@@ -35,4 +37,9 @@ else
 fi
 export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. scripts/druckdienst.sh
+trap druckdienst_aufraeumen EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+druckdienst_einrichten
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$baum" --output-on-failure -j2

@@ -132,15 +132,16 @@ void bildMalen(QPainter& maler, const Bildseite& seite, const QImage& bild, cons
 
 }  // namespace
 
-QtDrucker::QtDrucker(QString dokumentname)
-    : dokumentname_(std::move(dokumentname)), aktuell_(QPrinterInfo::defaultPrinterName()) {}
+QtDrucker::QtDrucker(QString dokumentname) : dokumentname_(std::move(dokumentname)) {}
 
 QStringList QtDrucker::druckerListe() const {
     return QPrinterInfo::availablePrinterNames();
 }
 
 QString QtDrucker::aktuellerDrucker() const {
-    return aktuell_;
+    if (!aktuell_)
+        aktuell_ = QPrinterInfo::defaultPrinterName();
+    return *aktuell_;
 }
 
 void QtDrucker::aktuellerDruckerSetzen(const QString& name) {
@@ -150,7 +151,7 @@ void QtDrucker::aktuellerDruckerSetzen(const QString& name) {
 bool QtDrucker::zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
                               const QString& pdfDatei) {
     return auftragAusfuehren(
-        dokumentname_, aktuell_, pdfDatei, [](QPrinter&) { return true; },
+        dokumentname_, aktuellerDrucker(), pdfDatei, [](QPrinter&) { return true; },
         [&](QPrinter& geraet, QPainter& maler) {
             return zeilenMalen(geraet, maler, zeilen, schrift);
         });
@@ -161,7 +162,7 @@ bool QtDrucker::bildDrucken(const QImage& bild, const QString& titel, int rand,
     if (bild.isNull() || rand < 0)
         return false;
     return auftragAusfuehren(
-        dokumentname_, aktuell_, pdfDatei,
+        dokumentname_, aktuellerDrucker(), pdfDatei,
         [&](QPrinter& geraet) {
             // Room for the picture must be left once the margin and the title are taken off.
             return geraet.setPageOrientation(QPageLayout::Landscape) &&

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "platform/Dienste.h"
 
 // The printers of the platform (CUPS, through Qt PrintSupport) and PDF files. The current printer
-// is at first the system's default printer.
+// is at first the system's default printer, asked for when it is first needed, so that starting
+// the program never waits for the printing system.
 class QtDrucker : public Drucker {
 public:
     // `dokumentname` names every print job in the printer queue and in the PDF files.
@@ -21,5 +23,5 @@ public:
 
 private:
     QString dokumentname_;
-    QString aktuell_;
+    mutable std::optional<QString> aktuell_;
 };

@@ -131,6 +131,18 @@ TEST_F(QtDruckerCups, BildKommtQuerAusDerWarteschlange) {
     EXPECT_GE(lang, 0.7 * std::max(seite.width(), seite.height()));
 }
 
+// The system's default printer is the current one at first (PRINTER is read by libcups as a
+// user's default, like lpoptions -d), and stays it for the program run.
+TEST_F(QtDruckerCups, StandarddruckerIstZuerstDerAktuelle) {
+    qputenv("PRINTER", warteschlange_.toLocal8Bit());
+    QtDrucker drucker;
+    EXPECT_EQ(drucker.aktuellerDrucker(), warteschlange_);
+    qunsetenv("PRINTER");
+    EXPECT_EQ(drucker.aktuellerDrucker(), warteschlange_);
+    drucker.aktuellerDruckerSetzen(QStringLiteral("Anderer"));
+    EXPECT_EQ(drucker.aktuellerDrucker(), QStringLiteral("Anderer"));
+}
+
 // Qt hands the job to CUPS without looking at the answer; the printer service asks first.
 TEST_F(QtDruckerCups, AbweisendeWarteschlangeDrucktNichts) {
     const QString abweisend = qEnvironmentVariable("GLITZER_CUPS_ABWEISEND");
