@@ -7,6 +7,7 @@
 #include "core/Dateinamen.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
+#include "chart/frmVerlaufsuebersicht.h"
 #include "core/Uhr.h"
 #include "navigation/frmAbschied.h"
 #include "navigation/frmHauptmenue.h"
@@ -45,12 +46,21 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
             return bauenUndOeffnen<frmSpeichern>(dienste_);
         case Ziel::Loeschen:
             return bauenUndOeffnen<frmPatientenkennungLöschen>(dienste_);
-        case Ziel::Abschied:
-            return bauenUndOeffnen<frmAbschied>(dienste_);
+        case Ziel::Abschied: {
+            auto* abschied = new frmAbschied(dienste_);
+            // For a person with two or more runs the chart stands over the farewell screen.
+            abschied->verlaufsgrafikOeffnen = [this]() -> QWidget* {
+                auto* grafik = new frmVerlaufsübersicht(dienste_, true);
+                grafik->oeffnen();
+                return grafik;
+            };
+            abschied->oeffnen();
+            return true;
+        }
         case Ziel::Statistik:
             return bauenUndOeffnen<frmStatistik>(dienste_);
         case Ziel::Verlaufsuebersicht:
-            return false;  // not part of this version yet
+            return bauenUndOeffnen<frmVerlaufsübersicht>(dienste_);
     }
     return false;
 }

@@ -59,7 +59,10 @@ void frmAbschied::oeffnen() {
 
 void frmAbschied::nachErsterWartezeit() {
     speichern();
-    if (verlaufsgrafik_)
+    // A screen refuses every close but its own.
+    if (auto* grafik = dynamic_cast<Vollbildschirm*>(verlaufsgrafik_.data()))
+        grafik->schliessen();
+    else if (verlaufsgrafik_)
         verlaufsgrafik_->close();
     repaint();
     const double t0 = rundenGerade(d_.uhr->Millisekunden());

@@ -2,34 +2,6 @@
 
 #include <QDir>
 
-Druckerbox druckerboxFuellen(const QStringList& installiert, const QString& aktuell) {
-    Druckerbox box;
-    box.eintraege = installiert;
-    box.eintraege << pdfEintrag();
-    if (!aktuell.isEmpty())
-        box.gewaehlt = static_cast<int>(installiert.lastIndexOf(aktuell));
-    return box;
-}
-
-QString pdfEintrag() {
-    return QStringLiteral("PDF-Datei …");
-}
-
-Druckziel druckzielBestimmen(const QString& boxtext, const QStringList& installiert) {
-    Druckziel ziel;
-    if (boxtext.isEmpty()) {
-        ziel.keinDruckerGewaehlt = true;
-        return ziel;
-    }
-    if (installiert.contains(boxtext)) {
-        ziel.neuerDrucker = boxtext;
-        return ziel;
-    }
-    // A printer that happens to carry the entry's name is chosen above as the printer it is.
-    ziel.pdfDatei = boxtext == pdfEintrag();
-    return ziel;
-}
-
 QStringList druckzeilen(const Statistikliste& liste) {
     QStringList zeilen;
     zeilen.reserve(static_cast<qsizetype>(liste.anzahlZeilen()));
@@ -39,34 +11,6 @@ QStringList druckzeilen(const Statistikliste& liste) {
 }
 
 QString pdfVorschlag(const QString& ordner, const QString& personenkennung) {
-    return QDir(ordner).filePath(personenkennung + QStringLiteral("_Statistik.pdf"));
+    return pdfVorschlag(ordner, personenkennung, QStringLiteral("Statistik"));
 }
 
-QString keinDruckerGewaehltText() {
-    return QStringLiteral("Sie haben keinen Drucker ausgewählt!");
-}
-
-QString keinDruckerGewaehltTitel() {
-    return QStringLiteral("Error");
-}
-
-QString nichtsGedrucktText(const QString& drucker) {
-    if (drucker.isEmpty())
-        return QStringLiteral(
-                   "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker "
-                   "eingerichtet.\n\nSie können die Statistik stattdessen über "
-                   "„%1“ als Datei speichern.")
-            .arg(pdfEintrag());
-    return QStringLiteral(
-               "Es wurde nichts gedruckt: Der Drucker „%1“ hat den Auftrag nicht "
-               "angenommen.\n\nBitte prüfen Sie, ob er eingeschaltet und bereit ist.")
-        .arg(drucker);
-}
-
-QString pdfNichtGeschriebenText(const QString& pfad) {
-    return QStringLiteral(
-               "Die PDF-Datei\n%1\nkonnte nicht geschrieben werden; es wurde nichts "
-               "gespeichert.\n\nBitte prüfen Sie, ob der Ordner beschreibbar ist und "
-               "genügend Platz hat.")
-        .arg(QDir::toNativeSeparators(pfad));
-}

@@ -1,0 +1,565 @@
+#include "chart/frmVerlaufsuebersicht.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
+#include "core/Rundung.h"
+#include "core/Uhr.h"
+#include "platform/Bildschirmwerkzeug.h"
+#include "platform/Druckerwahl.h"
+
+namespace {
+
+const QColor dunkelrot(192, 0, 0);
+const QColor blau(0, 0, 255);
+// Each of the two waits of a printout: the print layout stands a second before it is captured
+// and a second after it went to the printer.
+constexpr double druckWartezeit = 1000;
+// The page keeps this margin of device pixels around the picture.
+constexpr int druckRand = 30;
+
+QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QString::fromUtf8(name));
+    return k;
+}
+
+QString dokumentenordner() {
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
+}
+
+QPen stift(const QColor& farbe, double breite, Qt::PenStyle art = Qt::SolidLine) {
+    QPen p(farbe, breite, art, Qt::FlatCap);
+    p.setCosmetic(true);
+    return p;
+}
+
+}  // namespace
+
+frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
+    : d_(d), ueberAbschied_(ueberAbschied) {
+    setObjectName(QStringLiteral("frmVerlaufsübersicht"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    lblÜberschrift = beschriftung(this, "lblÜberschrift");
+    lblÜberschrift->setFont(schrift("Arial", 15.75));
+    lblÜberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblName = beschriftung(this, "lblName");
+    lblName->setFont(schrift("Arial", 9.75, true, true));
+    lblZeitraum = beschriftung(this, "lblZeitraum");
+    lblZeitraum->setFont(schrift("Arial", 9.75, true, true));
+    for (QLabel* l : {lblÜberschrift, lblName, lblZeitraum}) {
+        // The read-out follows the mouse over them as over the chart.
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    frameAnzeigeoptionen = new QGroupBox(QStringLiteral("Anzeigeoptionen"), this);
+    frameAnzeigeoptionen->setObjectName(QStringLiteral("frameAnzeigeoptionen"));
+    checkStandardabweichung =
+        new QCheckBox(QStringLiteral("Mittelwert + Standard-\nabweichung"), frameAnzeigeoptionen);
+    checkStandardabweichung->setObjectName(QStringLiteral("checkStandardabweichung"));
+    connect(checkStandardabweichung, &QCheckBox::clicked, this, [this] { mittelwertUmschalten(); });
+    optDatum = new QRadioButton(QStringLiteral("Datum"), frameAnzeigeoptionen);
+    optDatum->setObjectName(QStringLiteral("optDatum"));
+    optNummer = new QRadioButton(QStringLiteral("Nr. der Messg."), frameAnzeigeoptionen);
+    optNummer->setObjectName(QStringLiteral("optNummer"));
+    optNummer->setChecked(true);
+    const auto beschriftungsart = [this](bool datum) {
+        datumsModus_ = datum;
+        GrafikZeichnen();
+    };
+    connect(optDatum, &QRadioButton::clicked, this, [beschriftungsart] { beschriftungsart(true); });
+    connect(optNummer, &QRadioButton::clicked, this,
+            [beschriftungsart] { beschriftungsart(false); });
+    lblAnzeigebereich =
+        beschriftung(frameAnzeigeoptionen, "lblAnzeigebereich", QStringLiteral("Anzeigebereich"));
+    checkDefiniert = new QCheckBox(QStringLiteral("benutzerdef.:"), frameAnzeigeoptionen);
+    checkDefiniert->setObjectName(QStringLiteral("checkDefiniert"));
+    connect(checkDefiniert, &QCheckBox::clicked, this, [this] { bereichUmschalten(); });
+    lblMin = beschriftung(frameAnzeigeoptionen, "lblMin", QStringLiteral("Min:"));
+    lblMax = beschriftung(frameAnzeigeoptionen, "lblMax", QStringLiteral("Max:"));
+    cboMin = new QComboBox(frameAnzeigeoptionen);
+    cboMin->setObjectName(QStringLiteral("cboMin"));
+    connect(cboMin, &QComboBox::activated, this, [this](int i) { minGewaehlt(i); });
+    cboMax = new QComboBox(frameAnzeigeoptionen);
+    cboMax->setObjectName(QStringLiteral("cboMax"));
+    connect(cboMax, &QComboBox::activated, this, [this](int i) { maxGewaehlt(i); });
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
+    connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
+    cmdVonGrafikZuHauptmenü = knopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
+    connect(cmdVonGrafikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
+    cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
+    connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
+}
+
+double frmVerlaufsübersicht::px(double twipsX) const {
+    return twipsX / d_.bildschirm->twipsProPixelX();
+}
+
+double frmVerlaufsübersicht::py(double twipsY) const {
+    return twipsY / d_.bildschirm->twipsProPixelY();
+}
+
+void frmVerlaufsübersicht::oeffnen() {
+    ProgrammZustand& z = *d_.zustand;
+    if (!ueberAbschied_) {
+        // What the main menu loaded, read again: the files are what the chart shows.
+        ErgebnisseLaden(z);
+        OptionenLaden(z);
+    }
+    const Ergebnisse& e = z.ergebnisse;
+    anordnen();
+    YAchsenLaenge = yAchsenLaenge(masse_);
+    druckerboxFuellen();
+
+    MaxMedian = maxMedian(e);
+    AnzahlGitterlinien = anzahlGitterlinien(MaxMedian);
+    const QStringList bereich = bereichsliste(AnzahlGitterlinien);
+    for (QComboBox* box : {cboMin, cboMax}) {
+        box->clear();
+        box->addItems(bereich);
+    }
+    // A stored range that no longer fits the lists falls back to the automatic one.
+    bereichBeimOeffnen(z.optionen, AnzahlGitterlinien);
+    checkDefiniert->setChecked(z.optionen.GrafikBenutzerdefiniert != 0);
+    checkStandardabweichung->setChecked(z.optionen.ZeigeMittelwertSD != 0);
+    seitenleisteAnordnen();
+    alsVollbild(this, QStringLiteral("  Verlaufsgrafik"), z.Hintergrundfarbe);
+    bereichUmschalten();
+    show();
+    activateWindow();
+}
+
+void frmVerlaufsübersicht::anordnen() {
+    const ProgrammZustand& z = *d_.zustand;
+    const Bildschirmmass& m = *d_.bildschirm;
+    const double W = m.breiteTwips();
+    const double H = m.hoeheTwips();
+    setzeTwips(this, m, 0, 0, W, H);
+
+    lblÜberschrift->setText(verlaufsUeberschrift(z.ergebnisse.AnzahlMessungen));
+    lblÜberschrift->adjustSize();
+    verschiebeTwips(lblÜberschrift, m, W / 2 - breiteTwips(lblÜberschrift, m) / 2, 0.02 * H);
+    lblName->setText(verlaufsName(z.personen.Personenkennung));
+    lblName->adjustSize();
+    verschiebeTwips(lblName, m, 0.02 * H, 0.02 * H);
+    lblZeitraum->setText(verlaufsZeitraum(z.ergebnisse));
+    lblZeitraum->adjustSize();
+    verschiebeTwips(lblZeitraum, m, 0.85 * W, 0.02 * H);
+
+    masse_ = Verlaufsmasse{W, H, static_cast<double>(z.KnopfBreite),
+                           static_cast<double>(z.KnopfHoehe), hoeheTwips(lblÜberschrift, m)};
+}
+
+void frmVerlaufsübersicht::seitenleisteAnordnen() {
+    const ProgrammZustand& z = *d_.zustand;
+    const Bildschirmmass& m = *d_.bildschirm;
+    const double W = masse_.W;
+    const double H = masse_.H;
+    const double oben = achseY(masse_) - YAchsenLaenge;
+    const double fW = 0.05 * W + z.KnopfBreite;
+    const double fH = YAchsenLaenge / 2.0;
+    setzeTwips(frameAnzeigeoptionen, m, 0.85 * W, oben, fW, fH);
+    const auto setzen = [&](QWidget* w, double links, double obenAnteil) {
+        w->adjustSize();
+        verschiebeTwips(w, m, links * fW, obenAnteil * fH);
+    };
+    setzen(checkStandardabweichung, 0.1, 0.1);
+    setzen(optDatum, 0.1, 0.3);
+    setzen(optNummer, 0.1, 0.4);
+    setzen(lblAnzeigebereich, 0.1, 0.55);
+    setzen(checkDefiniert, 0.1, 0.65);
+    setzen(lblMin, 0.1, 0.75);
+    setzen(lblMax, 0.5, 0.75);
+    for (QComboBox* box : {cboMin, cboMax})
+        box->resize(m.pixelX(0.7 * z.KnopfBreite), box->sizeHint().height());
+    verschiebeTwips(cboMin, m, 0.1 * fW, 0.85 * fH);
+    verschiebeTwips(cboMax, m, 0.5 * fW, 0.85 * fH);
+
+    const double comboHoehe = m.twipsY(Combo1->sizeHint().height());
+    const double comboOben = oben + fH + comboHoehe;
+    setzeTwips(Combo1, m, 0.85 * W, comboOben, fW, comboHoehe);
+    setzeTwips(cmdDrucken, m, 0.9 * W, comboOben + 1.5 * comboHoehe, z.KnopfBreite, z.KnopfHoehe);
+    setzeTwips(cmdVonGrafikZuHauptmenü, m, 0.9 * W, 0.82 * H, z.KnopfBreite, z.KnopfHoehe);
+    setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, z.KnopfBreite, z.KnopfHoehe);
+}
+
+void frmVerlaufsübersicht::druckerboxFuellen() {
+    const Druckerbox box =
+        ::druckerboxFuellen(d_.drucker->druckerListe(), d_.drucker->aktuellerDrucker());
+    Combo1->clear();
+    Combo1->addItems(box.eintraege);
+    Combo1->setCurrentIndex(box.gewaehlt);
+    if (box.gewaehlt < 0)
+        Combo1->setEditText(QString());
+}
+
+void frmVerlaufsübersicht::GrafikZeichnen() {
+    ProgrammZustand& z = *d_.zustand;
+    const bool druck = DruckModus != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lblÜberschrift, lblName, lblZeitraum, frameAnzeigeoptionen, checkStandardabweichung,
+             optDatum, optNummer, checkDefiniert, cmdDrucken, cmdVonGrafikZuHauptmenü, cmdClose})
+        hintergrundSetzen(w, z.Hintergrundfarbe);
+    setWindowTitle(druck ? druckTitel() : QStringLiteral("  Verlaufsgrafik"));
+    setCursor(druck ? Qt::IBeamCursor : Qt::ArrowCursor);
+    for (QWidget* w : std::initializer_list<QWidget*>{frameAnzeigeoptionen, Combo1, cmdDrucken,
+                                                      cmdVonGrafikZuHauptmenü, cmdClose})
+        w->setVisible(!druck);
+    checkDefiniert->setChecked(z.optionen.GrafikBenutzerdefiniert != 0);
+    cboMin->setEnabled(z.optionen.GrafikBenutzerdefiniert != 0);
+    cboMax->setEnabled(z.optionen.GrafikBenutzerdefiniert != 0);
+    checkStandardabweichung->setChecked(z.optionen.ZeigeMittelwertSD != 0);
+
+    grafik_ = verlaufsgrafikBerechnen(z.ergebnisse, z.optionen, masse_, YAchsenLaenge,
+                                      AnzahlGitterlinien, druck, datumsModus_);
+    if (druck || ablesung_ > z.ergebnisse.AnzahlMessungen)
+        ablesung_ = 0;
+    bildVeraltet_ = true;
+    update();
+}
+
+void frmVerlaufsübersicht::bereichUmschalten() {
+    Optionen& o = d_.zustand->optionen;
+    o.GrafikBenutzerdefiniert = checkDefiniert->isChecked() ? 1 : 0;
+    if (o.GrafikBenutzerdefiniert == 0) {
+        AnzahlGitterlinien = anzahlGitterlinien(MaxMedian);
+        automatischerBereich(o, AnzahlGitterlinien);
+    }
+    cboMax->setCurrentIndex(o.GrafikMax);
+    cboMin->setCurrentIndex(o.GrafikMin);
+    GrafikZeichnen();
+}
+
+void frmVerlaufsübersicht::minGewaehlt(int index) {
+    Optionen& o = d_.zustand->optionen;
+    const Bereichswahl wahl = minWaehlen(o, cboMin->itemText(index).toInt());
+    if (!wahl.angenommen) {
+        d_.meldungen->zeigen(wahl.meldung);
+        cboMin->setCurrentIndex(o.GrafikMin);
+        return;
+    }
+    GrafikZeichnen();
+}
+
+void frmVerlaufsübersicht::maxGewaehlt(int index) {
+    Optionen& o = d_.zustand->optionen;
+    const Bereichswahl wahl = maxWaehlen(o, cboMax->itemText(index).toInt());
+    if (!wahl.angenommen) {
+        d_.meldungen->zeigen(wahl.meldung);
+        cboMax->setCurrentIndex(o.GrafikMax);
+        return;
+    }
+    GrafikZeichnen();
+}
+
+void frmVerlaufsübersicht::mittelwertUmschalten() {
+    d_.zustand->optionen.ZeigeMittelwertSD = checkStandardabweichung->isChecked() ? 1 : 0;
+    bildVeraltet_ = true;
+    update();
+}
+
+// ---- Painting ----
+
+void frmVerlaufsübersicht::resizeEvent(QResizeEvent* ereignis) {
+    bildVeraltet_ = true;
+    Vollbildschirm::resizeEvent(ereignis);
+}
+
+void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
+    // The chart itself changes only with the range, the switches and the layout; the read-out
+    // moves with every mouse movement over a picture of it.
+    if (bildVeraltet_ || bild_.size() != size() * devicePixelRatio()) {
+        bild_ = QPixmap(size() * devicePixelRatio());
+        bild_.setDevicePixelRatio(devicePixelRatio());
+        QPainter maler(&bild_);
+        grafikMalen(maler);
+        bildVeraltet_ = false;
+    }
+    QPainter p(this);
+    p.drawPixmap(ereignis->rect(), bild_,
+                 QRectF(QPointF(ereignis->rect().topLeft()) * devicePixelRatio(),
+                        QSizeF(ereignis->rect().size()) * devicePixelRatio()));
+    ablesungMalen(p);
+    // The band over the strip above the heading, and the date labels, lie above the read-out.
+    p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), d_.zustand->Hintergrundfarbe);
+    datumsangabenMalen(p, ereignis->rect());
+}
+
+void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
+    const ProgrammZustand& z = *d_.zustand;
+    const Verlaufsgrafik& g = grafik_;
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor fenster = palette().color(QPalette::Base);
+    p.fillRect(rect(), z.Hintergrundfarbe);
+
+    // Axes, ticks, grid.
+    p.setPen(stift(text, 4));
+    p.drawLine(QPointF(px(g.X1), py(g.axisY)), QPointF(px(g.X2), py(g.axisY)));
+    p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.axisY)));
+    p.setPen(stift(text, 3));
+    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
+        p.drawLine(QPointF(px(l.x), py(l.tickOben)), QPointF(px(l.x), py(l.tickUnten)));
+    for (const Verlaufsgrafik::Gitterlinie& k : g.gitter) {
+        p.setPen(stift(text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
+        p.drawLine(QPointF(px(g.X1), py(k.y)), QPointF(px(g.X2), py(k.y)));
+    }
+
+    // Medians: the line, then the markers.
+    const double seite = px(Verlaufsgrafik::MarkerSeite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(stift(dunkelrot, 2));
+    for (size_t i = 1; i < g.laeufe.size(); ++i)
+        p.drawLine(QPointF(px(g.laeufe[i - 1].x), py(g.laeufe[i - 1].median)),
+                   QPointF(px(g.laeufe[i].x), py(g.laeufe[i].median)));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(stift(fenster, 1));
+    p.setBrush(dunkelrot);
+    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
+        p.drawRect(QRectF(px(l.x) - seite / 2, py(l.median) - seite / 2, seite, seite));
+
+    // Run numbers and values.
+    p.setPen(text);
+    p.setBrush(Qt::NoBrush);
+    const QFont arial = schrift("Arial", 8.25);
+    QFont arialFett = schrift("Arial", 8.25, true);
+    p.setFont(arial);
+    const QFontMetricsF mass(arial);
+    for (const Verlaufsgrafik::Lauf& l : g.laeufe) {
+        if (!l.nummerSichtbar)
+            continue;
+        const double breite = mass.horizontalAdvance(l.nummer);
+        p.drawText(QRectF(px(l.x) - breite / 2, py(g.beschriftungOben), breite, mass.height()),
+                   Qt::AlignCenter, l.nummer);
+    }
+    for (const Verlaufsgrafik::Gitterlinie& k : g.gitter) {
+        if (!k.beschriftet)
+            continue;
+        p.setFont(k.fett ? arialFett : arial);
+        const QFontMetricsF m(p.font());
+        const double breite = m.horizontalAdvance(k.text);
+        p.drawText(QRectF(px(g.beschriftungRechts) - breite, py(k.y) - m.height() / 2, breite,
+                          m.height()),
+                   Qt::AlignCenter, k.text);
+    }
+
+    // Means and deviations, in front of the medians.
+    if (z.optionen.ZeigeMittelwertSD == 0)
+        return;
+    p.setPen(stift(blau, 1, Qt::DotLine));
+    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
+        p.drawLine(QPointF(px(l.x), py(l.sdOben)), QPointF(px(l.x), py(l.sdUnten)));
+    const double mittelSeite = px(Verlaufsgrafik::MittelwertSeite);
+    p.setPen(stift(fenster, 1));
+    p.setBrush(blau);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
+        p.drawRoundedRect(QRectF(px(l.x) - mittelSeite / 2, py(l.mittelwert) - mittelSeite / 2,
+                                 mittelSeite, mittelSeite),
+                          25, 25, Qt::RelativeSize);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(stift(blau, 1));
+    for (const double Verlaufsgrafik::Lauf::* ende :
+         {&Verlaufsgrafik::Lauf::sdOben, &Verlaufsgrafik::Lauf::sdUnten})
+        for (const Verlaufsgrafik::Lauf& l : g.laeufe)
+            p.drawLine(QPointF(px(l.x) - seite / 2, py(l.*ende)),
+                       QPointF(px(l.x) + seite / 2, py(l.*ende)));
+}
+
+QRectF frmVerlaufsübersicht::ablesungsKasten() const {
+    const QFontMetricsF m(schrift("Courier New", 9.75));
+    const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter,
+                                       ablesungsText_);
+    const double b = text.width() + 4;
+    const double h = text.height() + 4;
+    return QRectF(ablesungsPunkt_.x() + 0.4 * h, ablesungsPunkt_.y() + 0.4 * h, b, h);
+}
+
+QRectF frmVerlaufsübersicht::ringKasten() const {
+    const Verlaufsgrafik::Lauf& l = grafik_.laeufe[static_cast<size_t>(ablesung_ - 1)];
+    const QRectF ring = ringRahmen(QPointF(l.x, l.median));
+    return QRectF(px(ring.left()), py(ring.top()), px(ring.width()), py(ring.height()));
+}
+
+void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
+    if (ablesung_ == 0)
+        return;
+    p.save();
+    const QRectF kasten = ablesungsKasten();
+    p.setPen(stift(Qt::black, 1));
+    p.setBrush(palette().color(QPalette::Base));
+    p.drawRect(kasten.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setFont(schrift("Courier New", 9.75));
+    p.drawText(kasten, Qt::AlignCenter, ablesungsText_);
+    const QRectF ring = ringKasten();
+    const double durchmesser = std::min(ring.width(), ring.height());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(stift(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(ring.center().x() - durchmesser / 2, ring.center().y() - durchmesser / 2,
+                         durchmesser, durchmesser));
+    p.restore();
+}
+
+void frmVerlaufsübersicht::datumsangabenMalen(QPainter& p, const QRect& bereich) const {
+    if (!datumsModus_)
+        return;
+    const QFont standard = font();
+    const QFontMetricsF nummer(schrift("Arial", 8.25));
+    const QFontMetricsF m(standard);
+    p.setFont(standard);
+    p.setPen(palette().color(QPalette::WindowText));
+    for (const Verlaufsgrafik::Lauf& l : grafik_.laeufe) {
+        if (!l.datumSichtbar)
+            continue;
+        // Left-aligned with the run number the label stands for.
+        const double links = px(l.x) - nummer.horizontalAdvance(l.nummer) / 2;
+        const QRectF r(links, py(grafik_.beschriftungOben), m.horizontalAdvance(l.datum),
+                       m.height());
+        if (!r.intersects(bereich))
+            continue;
+        p.fillRect(r, d_.zustand->Hintergrundfarbe);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datum);
+    }
+}
+
+// ---- Read-out ----
+
+void frmVerlaufsübersicht::mouseMoveEvent(QMouseEvent* ereignis) {
+    ablesen(ereignis->position());
+    Vollbildschirm::mouseMoveEvent(ereignis);
+}
+
+void frmVerlaufsübersicht::ablesen(QPointF punkt) {
+    if (DruckModus != 0)
+        return;
+    const Bildschirmmass& m = *d_.bildschirm;
+    const double x = m.twipsX(1) * punkt.x();
+    const double y = m.twipsY(1) * punkt.y();
+    const int n = d_.zustand->ergebnisse.AnzahlMessungen;
+    QRegion alt;
+    if (ablesung_ > 0)
+        alt = QRegion(ablesungsKasten().toAlignedRect()) | ringKasten().toAlignedRect();
+    if (!ablesungSichtbar(x, y, grafik_, n)) {
+        ablesung_ = 0;
+    } else {
+        ablesung_ = ablesungsIndex(x, grafik_.X1, grafik_.XAchsenLaenge, n);
+        ablesungsPunkt_ = punkt;
+        ablesungsText_ = ablesungstext(d_.zustand->ergebnisse, ablesung_);
+    }
+    QRegion neu;
+    if (ablesung_ > 0)
+        neu = QRegion(ablesungsKasten().toAlignedRect()) | ringKasten().toAlignedRect();
+    const QRegion geaendert = (alt | neu).boundingRect().adjusted(-2, -2, 2, 2);
+    if (!geaendert.isEmpty())
+        update(geaendert);
+}
+
+// ---- Printout ----
+
+void frmVerlaufsübersicht::drucken() {
+    if (druckLaeuft_ || verlassen_)
+        return;
+    Drucker& drucker = *d_.drucker;
+    const Druckziel ziel = druckzielBestimmen(Combo1->currentText(), drucker.druckerListe());
+    if (ziel.keinDruckerGewaehlt)
+        d_.meldungen->hinweisZeigen(keinDruckerGewaehltText(), keinDruckerGewaehltTitel());
+    if (!ziel.neuerDrucker.isEmpty())
+        drucker.aktuellerDruckerSetzen(ziel.neuerDrucker);
+    QString pdfDatei;
+    if (ziel.pdfDatei) {
+        pdfDatei = d_.dateiauswahl->SpeicherortAuswaehlen(
+            QStringLiteral("Verlaufsgrafik als PDF-Datei speichern"),
+            QStringLiteral("PDF-Dateien (*.pdf)"),
+            pdfVorschlag(dokumentenordner(), d_.zustand->personen.Personenkennung,
+                         QStringLiteral("Verlauf")),
+            this);
+        if (pdfDatei.isEmpty())
+            return;  // cancelled
+    }
+
+    druckLaeuft_ = true;
+    DruckModus = 1;
+    d_.zustand->Hintergrundfarbe = Qt::white;
+    GrafikZeichnen();
+    repaint();
+    const double t0 = rundenGerade(d_.uhr->Millisekunden());
+    d_.warten->bis(t0 + druckWartezeit, Warten::Art::Blockierend, this,
+                   [this, pdfDatei] { druckSchritt(pdfDatei); });
+}
+
+void frmVerlaufsübersicht::druckSchritt(const QString& pdfDatei) {
+    // The window itself, not the screen: nothing of other windows and nothing through the
+    // clipboard. Full-screen windows on Linux have no title bar to capture, so the maker's line
+    // goes above the picture as its title.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage bild = grab().toImage();
+    const bool gedruckt =
+        d_.drucker->bildDrucken(bild, druckTitel().trimmed(), druckRand, pdfDatei);
+    QApplication::restoreOverrideCursor();
+    const double t0 = rundenGerade(d_.uhr->Millisekunden());
+    d_.warten->bis(t0 + druckWartezeit, Warten::Art::Blockierend, this,
+                   [this, gedruckt, pdfDatei] { druckEnde(gedruckt, pdfDatei); });
+}
+
+void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
+    DruckModus = 0;
+    d_.zustand->Hintergrundfarbe = farbe3DHell();
+    GrafikZeichnen();
+    druckLaeuft_ = false;
+    if (!gedruckt)
+        d_.meldungen->zeigen(pdfDatei.isEmpty()
+                                 ? nichtsGedrucktText(d_.drucker->aktuellerDrucker())
+                                 : pdfNichtGeschriebenText(pdfDatei));
+}
+
+// ---- Leaving ----
+
+void frmVerlaufsübersicht::zurueck() {
+    if (verlassen_ || druckLaeuft_)
+        return;
+    if (!OptionenSpeichern(*d_.zustand))
+        d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
+    weiterZu(Ziel::Hauptmenue);
+}
+
+void frmVerlaufsübersicht::beenden() {
+    if (verlassen_ || druckLaeuft_)
+        return;
+    weiterZu(Ziel::Abschied);
+}
+
+void frmVerlaufsübersicht::weiterZu(Ziel ziel) {
+    if (d_.navigator->oeffnen(ziel)) {
+        verlassen_ = true;
+        schliessen();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The printer box of the screens that print (statistics, progress chart) and what "&Drucken" does
+// with its text.
+
+// The box's entries: every installed printer in the platform's order, then the PDF entry. The
+// entry of the current printer is selected (the last one when several have its name); none is
+// selected (-1) when no installed printer has that name.
+struct Druckerbox {
+    QStringList eintraege;
+    int gewaehlt = -1;
+};
+Druckerbox druckerboxFuellen(const QStringList& installiert, const QString& aktuell);
+
+// The last entry of the printer box: the printout goes into a PDF file instead of a printer.
+QString pdfEintrag();
+
+// Where the printout goes for the text of the printer box.
+struct Druckziel {
+    bool keinDruckerGewaehlt = false;  // empty box: say so, then print on the current printer
+    bool pdfDatei = false;             // the PDF entry: ask for a file, the printer stays
+    QString neuerDrucker;              // the first installed printer with exactly that name
+};
+Druckziel druckzielBestimmen(const QString& boxtext, const QStringList& installiert);
+
+// The file name a PDF dialog proposes: <identifier>_<art>.pdf in `ordner`.
+QString pdfVorschlag(const QString& ordner, const QString& personenkennung, const QString& art);
+
+// The messages around printing.
+QString keinDruckerGewaehltText();                   // "Sie haben keinen Drucker ausgewählt!"
+QString keinDruckerGewaehltTitel();                  // "Error"
+QString nichtsGedrucktText(const QString& drucker);  // no printer, or it refused the job
+QString pdfNichtGeschriebenText(const QString& pfad);
