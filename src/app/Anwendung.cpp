@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QLocale>
 
+#include "chart/frmVerlaufsuebersicht.h"
 #include "core/Dateinamen.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
-#include "chart/frmVerlaufsuebersicht.h"
 #include "core/Uhr.h"
 #include "navigation/frmAbschied.h"
 #include "navigation/frmHauptmenue.h"

@@ -43,6 +43,11 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
     return k;
 }
 
+// The texts of the chart hold line breaks written the Windows way; a label shows only "\n".
+QString zeilenumbrueche(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString dokumentenordner() {
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
@@ -152,7 +157,7 @@ void frmVerlaufsübersicht::oeffnen() {
     checkDefiniert->setChecked(z.optionen.GrafikBenutzerdefiniert != 0);
     checkStandardabweichung->setChecked(z.optionen.ZeigeMittelwertSD != 0);
     seitenleisteAnordnen();
-    alsVollbild(this, QStringLiteral("  Verlaufsgrafik"), z.Hintergrundfarbe);
+    alsVollbild(this, verlaufsTitel(), z.Hintergrundfarbe);
     bereichUmschalten();
     show();
     activateWindow();
@@ -165,13 +170,13 @@ void frmVerlaufsübersicht::anordnen() {
     const double H = m.hoeheTwips();
     setzeTwips(this, m, 0, 0, W, H);
 
-    lblÜberschrift->setText(verlaufsUeberschrift(z.ergebnisse.AnzahlMessungen));
+    lblÜberschrift->setText(zeilenumbrueche(verlaufsUeberschrift(z.ergebnisse.AnzahlMessungen)));
     lblÜberschrift->adjustSize();
     verschiebeTwips(lblÜberschrift, m, W / 2 - breiteTwips(lblÜberschrift, m) / 2, 0.02 * H);
-    lblName->setText(verlaufsName(z.personen.Personenkennung));
+    lblName->setText(zeilenumbrueche(verlaufsName(z.personen.Personenkennung)));
     lblName->adjustSize();
     verschiebeTwips(lblName, m, 0.02 * H, 0.02 * H);
-    lblZeitraum->setText(verlaufsZeitraum(z.ergebnisse));
+    lblZeitraum->setText(zeilenumbrueche(verlaufsZeitraum(z.ergebnisse)));
     lblZeitraum->adjustSize();
     verschiebeTwips(lblZeitraum, m, 0.85 * W, 0.02 * H);
 
@@ -229,7 +234,7 @@ void frmVerlaufsübersicht::GrafikZeichnen() {
              lblÜberschrift, lblName, lblZeitraum, frameAnzeigeoptionen, checkStandardabweichung,
              optDatum, optNummer, checkDefiniert, cmdDrucken, cmdVonGrafikZuHauptmenü, cmdClose})
         hintergrundSetzen(w, z.Hintergrundfarbe);
-    setWindowTitle(druck ? druckTitel() : QStringLiteral("  Verlaufsgrafik"));
+    setWindowTitle(druck ? druckTitel() : verlaufsTitel());
     setCursor(druck ? Qt::IBeamCursor : Qt::ArrowCursor);
     for (QWidget* w : std::initializer_list<QWidget*>{frameAnzeigeoptionen, Combo1, cmdDrucken,
                                                       cmdVonGrafikZuHauptmenü, cmdClose})
@@ -249,11 +254,9 @@ void frmVerlaufsübersicht::GrafikZeichnen() {
 
 void frmVerlaufsübersicht::bereichUmschalten() {
     Optionen& o = d_.zustand->optionen;
-    o.GrafikBenutzerdefiniert = checkDefiniert->isChecked() ? 1 : 0;
-    if (o.GrafikBenutzerdefiniert == 0) {
+    if (!checkDefiniert->isChecked())
         AnzahlGitterlinien = anzahlGitterlinien(MaxMedian);
-        automatischerBereich(o, AnzahlGitterlinien);
-    }
+    bereichSchalten(o, checkDefiniert->isChecked(), AnzahlGitterlinien);
     cboMax->setCurrentIndex(o.GrafikMax);
     cboMin->setCurrentIndex(o.GrafikMin);
     GrafikZeichnen();
@@ -323,28 +326,28 @@ void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
 
     // Axes, ticks, grid.
     p.setPen(stift(text, 4));
-    p.drawLine(QPointF(px(g.X1), py(g.axisY)), QPointF(px(g.X2), py(g.axisY)));
-    p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.axisY)));
+    p.drawLine(QPointF(px(g.X1), py(g.achseY)), QPointF(px(g.X2), py(g.achseY)));
+    p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.achseY)));
     p.setPen(stift(text, 3));
-    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
-        p.drawLine(QPointF(px(l.x), py(l.tickOben)), QPointF(px(l.x), py(l.tickUnten)));
-    for (const Verlaufsgrafik::Gitterlinie& k : g.gitter) {
+    for (const Laufpunkt& l : g.laeufe)
+        p.drawLine(QPointF(px(l.x), py(l.strichOben)), QPointF(px(l.x), py(l.strichUnten)));
+    for (const Gitterlinie& k : g.gitter) {
         p.setPen(stift(text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(px(g.X1), py(k.y)), QPointF(px(g.X2), py(k.y)));
     }
 
     // Medians: the line, then the markers.
-    const double seite = px(Verlaufsgrafik::MarkerSeite);
+    const double seite = px(MedianmarkeSeite);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(dunkelrot, 2));
-    for (size_t i = 1; i < g.laeufe.size(); ++i)
-        p.drawLine(QPointF(px(g.laeufe[i - 1].x), py(g.laeufe[i - 1].median)),
-                   QPointF(px(g.laeufe[i].x), py(g.laeufe[i].median)));
+    for (const QLineF& strecke : g.medianverlauf)
+        p.drawLine(QPointF(px(strecke.x1()), py(strecke.y1())),
+                   QPointF(px(strecke.x2()), py(strecke.y2())));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(stift(fenster, 1));
     p.setBrush(dunkelrot);
-    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
-        p.drawRect(QRectF(px(l.x) - seite / 2, py(l.median) - seite / 2, seite, seite));
+    for (const Laufpunkt& l : g.laeufe)
+        p.drawRect(QRectF(px(l.x) - seite / 2, py(l.median.y()) - seite / 2, seite, seite));
 
     // Run numbers and values.
     p.setPen(text);
@@ -353,59 +356,57 @@ void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
     QFont arialFett = schrift("Arial", 8.25, true);
     p.setFont(arial);
     const QFontMetricsF mass(arial);
-    for (const Verlaufsgrafik::Lauf& l : g.laeufe) {
+    for (const Laufpunkt& l : g.laeufe) {
         if (!l.nummerSichtbar)
             continue;
-        const double breite = mass.horizontalAdvance(l.nummer);
-        p.drawText(QRectF(px(l.x) - breite / 2, py(g.beschriftungOben), breite, mass.height()),
-                   Qt::AlignCenter, l.nummer);
+        const double breite = mass.horizontalAdvance(l.nummerText);
+        p.drawText(QRectF(px(l.x) - breite / 2, py(l.beschriftungOben), breite, mass.height()),
+                   Qt::AlignCenter, l.nummerText);
     }
-    for (const Verlaufsgrafik::Gitterlinie& k : g.gitter) {
+    for (const Gitterlinie& k : g.gitter) {
         if (!k.beschriftet)
             continue;
         p.setFont(k.fett ? arialFett : arial);
         const QFontMetricsF m(p.font());
         const double breite = m.horizontalAdvance(k.text);
-        p.drawText(QRectF(px(g.beschriftungRechts) - breite, py(k.y) - m.height() / 2, breite,
-                          m.height()),
-                   Qt::AlignCenter, k.text);
+        p.drawText(
+            QRectF(px(k.beschriftungRechts) - breite, py(k.y) - m.height() / 2, breite, m.height()),
+            Qt::AlignCenter, k.text);
     }
 
     // Means and deviations, in front of the medians.
     if (z.optionen.ZeigeMittelwertSD == 0)
         return;
     p.setPen(stift(blau, 1, Qt::DotLine));
-    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
-        p.drawLine(QPointF(px(l.x), py(l.sdOben)), QPointF(px(l.x), py(l.sdUnten)));
-    const double mittelSeite = px(Verlaufsgrafik::MittelwertSeite);
+    for (const Laufpunkt& l : g.laeufe)
+        p.drawLine(QPointF(px(l.x), py(l.sdEndeMinus)), QPointF(px(l.x), py(l.sdEndePlus)));
+    const double mittelSeite = px(MittelwertmarkeSeite);
     p.setPen(stift(fenster, 1));
     p.setBrush(blau);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const Verlaufsgrafik::Lauf& l : g.laeufe)
-        p.drawRoundedRect(QRectF(px(l.x) - mittelSeite / 2, py(l.mittelwert) - mittelSeite / 2,
+    for (const Laufpunkt& l : g.laeufe)
+        p.drawRoundedRect(QRectF(px(l.x) - mittelSeite / 2, py(l.mittelwert.y()) - mittelSeite / 2,
                                  mittelSeite, mittelSeite),
                           25, 25, Qt::RelativeSize);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(stift(blau, 1));
-    for (const double Verlaufsgrafik::Lauf::* ende :
-         {&Verlaufsgrafik::Lauf::sdOben, &Verlaufsgrafik::Lauf::sdUnten})
-        for (const Verlaufsgrafik::Lauf& l : g.laeufe)
-            p.drawLine(QPointF(px(l.x) - seite / 2, py(l.*ende)),
-                       QPointF(px(l.x) + seite / 2, py(l.*ende)));
+    for (const double Laufpunkt::*ende : {&Laufpunkt::sdEndeMinus, &Laufpunkt::sdEndePlus})
+        for (const Laufpunkt& l : g.laeufe)
+            p.drawLine(QPointF(px(l.kappeLinks), py(l.*ende)),
+                       QPointF(px(l.kappeRechts), py(l.*ende)));
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
     const QFontMetricsF m(schrift("Courier New", 9.75));
-    const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter,
-                                       ablesungsText_);
+    const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
     const double b = text.width() + 4;
     const double h = text.height() + 4;
     return QRectF(ablesungsPunkt_.x() + 0.4 * h, ablesungsPunkt_.y() + 0.4 * h, b, h);
 }
 
 QRectF frmVerlaufsübersicht::ringKasten() const {
-    const Verlaufsgrafik::Lauf& l = grafik_.laeufe[static_cast<size_t>(ablesung_ - 1)];
-    const QRectF ring = ringRahmen(QPointF(l.x, l.median));
+    const Laufpunkt& l = grafik_.laeufe[static_cast<size_t>(ablesung_ - 1)];
+    const QRectF ring = ringKreis(l.median);
     return QRectF(px(ring.left()), py(ring.top()), px(ring.width()), py(ring.height()));
 }
 
@@ -419,13 +420,10 @@ void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
     p.drawRect(kasten.adjusted(0.5, 0.5, -0.5, -0.5));
     p.setFont(schrift("Courier New", 9.75));
     p.drawText(kasten, Qt::AlignCenter, ablesungsText_);
-    const QRectF ring = ringKasten();
-    const double durchmesser = std::min(ring.width(), ring.height());
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(Qt::black, 2));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(ring.center().x() - durchmesser / 2, ring.center().y() - durchmesser / 2,
-                         durchmesser, durchmesser));
+    p.drawEllipse(ringKasten());
     p.restore();
 }
 
@@ -437,17 +435,16 @@ void frmVerlaufsübersicht::datumsangabenMalen(QPainter& p, const QRect& bereich
     const QFontMetricsF m(standard);
     p.setFont(standard);
     p.setPen(palette().color(QPalette::WindowText));
-    for (const Verlaufsgrafik::Lauf& l : grafik_.laeufe) {
+    for (const Laufpunkt& l : grafik_.laeufe) {
         if (!l.datumSichtbar)
             continue;
         // Left-aligned with the run number the label stands for.
-        const double links = px(l.x) - nummer.horizontalAdvance(l.nummer) / 2;
-        const QRectF r(links, py(grafik_.beschriftungOben), m.horizontalAdvance(l.datum),
-                       m.height());
+        const double links = px(l.x) - nummer.horizontalAdvance(l.nummerText) / 2;
+        const QRectF r(links, py(l.beschriftungOben), m.horizontalAdvance(l.datumText), m.height());
         if (!r.intersects(bereich))
             continue;
         p.fillRect(r, d_.zustand->Hintergrundfarbe);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datum);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datumText);
     }
 }
 
@@ -473,7 +470,7 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
     } else {
         ablesung_ = ablesungsIndex(x, grafik_.X1, grafik_.XAchsenLaenge, n);
         ablesungsPunkt_ = punkt;
-        ablesungsText_ = ablesungstext(d_.zustand->ergebnisse, ablesung_);
+        ablesungsText_ = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
     }
     QRegion neu;
     if (ablesung_ > 0)
@@ -536,9 +533,8 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
     GrafikZeichnen();
     druckLaeuft_ = false;
     if (!gedruckt)
-        d_.meldungen->zeigen(pdfDatei.isEmpty()
-                                 ? nichtsGedrucktText(d_.drucker->aktuellerDrucker())
-                                 : pdfNichtGeschriebenText(pdfDatei));
+        d_.meldungen->zeigen(pdfDatei.isEmpty() ? nichtsGedrucktText(d_.drucker->aktuellerDrucker())
+                                                : pdfNichtGeschriebenText(pdfDatei));
 }
 
 // ---- Leaving ----

@@ -60,7 +60,7 @@ private:
     void ablesungMalen(QPainter& p) const;
     void datumsangabenMalen(QPainter& p, const QRect& bereich) const;
     QRectF ablesungsKasten() const;  // pixels
-    QRectF ringKasten() const;       // pixels
+    QRectF ringKasten() const;       // pixels, the circle
     double px(double twipsX) const;
     double py(double twipsY) const;
 

@@ -13,4 +13,3 @@ QStringList druckzeilen(const Statistikliste& liste) {
 QString pdfVorschlag(const QString& ordner, const QString& personenkennung) {
     return pdfVorschlag(ordner, personenkennung, QStringLiteral("Statistik"));
 }
-

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include "chart/frmVerlaufsuebersicht.h"
+#include "core/Datenablage.h"
+#include "platform/Druckerwahl.h"
+#include "tests/support/TestUmgebung.h"
+
+namespace {
+
+// Four runs on three days, medians 300 to 360 ms, means 20 ms above, SD 40.
+void laeufeSpeichern(ProgrammZustand& z) {
+    Ergebnisse& e = z.ergebnisse;
+    e.AnzahlMessungen = 4;
+    const double tage[] = {45274, 45274, 45275, 45280};
+    for (int k = 1; k <= 4; ++k) {
+        const auto kk = static_cast<size_t>(k);
+        e.Datum[kk] = tage[k - 1];
+        e.Median[kk] = static_cast<int16_t>(280 + 20 * k);
+        e.Mittelwert[kk] = 300 + 20 * k;
+        e.Standardabweichung[kk] = 40;
+        e.AnzahlGueltigerReaktionen[kk] = 1;
+        e.Reaktionszeiten(k, 1) = e.Median[kk];
+    }
+    ASSERT_TRUE(ErgebnisseSpeichern(z));
+}
+
+class VerlaufTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        z().personen.Personenkennung = QStringLiteral("Anna");
+        laeufeSpeichern(z());
+        z().optionen.ZeigeMittelwertSD = 1;
+        ASSERT_TRUE(OptionenSpeichern(z()));
+        u.drucker.installiert = {QStringLiteral("Flur"), QStringLiteral("Praxis")};
+        u.drucker.aktuell = QStringLiteral("Praxis");
+    }
+    void TearDown() override {
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ProgrammZustand& z() { return *u.zustand; }
+    frmVerlaufsübersicht& oeffnen() {
+        auto* f = new frmVerlaufsübersicht(u.dienste);
+        fenster = f;
+        f->oeffnen();
+        return *f;
+    }
+    template <typename T>
+    T* kind(const char* name) {
+        T* w = fenster->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void klicken(const char* name) {
+        QTest::mouseClick(kind<QAbstractButton>(name), Qt::LeftButton);
+    }
+    // Moves the mouse to a point given in twips.
+    void mausNach(frmVerlaufsübersicht& f, double x, double y) {
+        QTest::mouseMove(&f, QPoint(qRound(x / 15), qRound(y / 15)));
+    }
+    void waehlen(const char* box, int index) {
+        auto* b = kind<QComboBox>(box);
+        b->setCurrentIndex(index);
+        emit b->activated(index);
+    }
+
+    TestUmgebung u;
+    QPointer<frmVerlaufsübersicht> fenster;
+};
+
+TEST_F(VerlaufTest, OpeningShowsTheChartOfTheStoredRuns) {
+    frmVerlaufsübersicht& f = oeffnen();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("  Verlaufsgrafik"));
+    EXPECT_EQ(kind<QLabel>("lblÜberschrift")->text(),
+              QStringLiteral("Ergebnisverlauf über 4 Trainingseinheiten\n(Mediane der "
+                             "Reaktionszeiten in msec)"));
+    EXPECT_EQ(kind<QLabel>("lblName")->text(), QStringLiteral("Name:\nAnna"));
+    const Verlaufsgrafik& g = f.grafik();
+    ASSERT_EQ(g.laeufe.size(), 4u);
+    // Largest median 360: the automatic range 100 to 500 ms, stored in the settings.
+    EXPECT_EQ(g.SkalaUnten, 100);
+    EXPECT_EQ(g.SkalaOben, 500);
+    EXPECT_EQ(z().optionen.GrafikMin, 4);
+    EXPECT_EQ(z().optionen.GrafikMax, 20);
+    EXPECT_FALSE(kind<QCheckBox>("checkDefiniert")->isChecked());
+    EXPECT_FALSE(kind<QComboBox>("cboMin")->isEnabled());
+    EXPECT_EQ(kind<QComboBox>("cboMax")->count(), 21);
+    EXPECT_TRUE(kind<QCheckBox>("checkStandardabweichung")->isChecked());
+    EXPECT_TRUE(kind<QRadioButton>("optNummer")->isChecked());
+    EXPECT_EQ(kind<QComboBox>("Combo1")->currentText(), QStringLiteral("Praxis"));
+    // The chart is one painted widget: no child per element.
+    EXPECT_LT(f.findChildren<QWidget*>().size(), 30);
+}
+
+TEST_F(VerlaufTest, TheReadOutFollowsTheMouse) {
+    frmVerlaufsübersicht& f = oeffnen();
+    const Verlaufsgrafik& g = f.grafik();
+    const double mitteY = (g.Y1 + g.achseY) / 2;
+    const double schritt = g.XAchsenLaenge / 5.0;
+    struct Fall {
+        double x, y;
+        int lauf;
+    };
+    const Fall faelle[] = {
+        {g.X1 + schritt / 2, mitteY, 0},           // between the y axis and tick 1
+        {g.laeufe[1].x + 15, mitteY, 2},           // just right of tick 2
+        {g.laeufe[2].x - 30, mitteY, 2},           // just before tick 3
+        {g.laeufe[3].x + schritt / 2, mitteY, 4},  // right of the last tick
+        {g.laeufe[1].x + 15, g.Y1 - 100, 0},       // above the y axis
+        {g.laeufe[1].x + 15, g.achseY + 100, 0},   // below the x axis
+        {g.X2 + 100, mitteY, 0},                   // right of the x axis
+    };
+    for (const Fall& fall : faelle) {
+        mausNach(f, fall.x, fall.y);
+        EXPECT_EQ(f.ablesung(), fall.lauf) << fall.x << ", " << fall.y;
+    }
+}
+
+TEST_F(VerlaufTest, SwitchesAndLabelModesChangeNoRange) {
+    frmVerlaufsübersicht& f = oeffnen();
+    const int unten = f.grafik().SkalaUnten;
+    klicken("checkStandardabweichung");
+    EXPECT_EQ(z().optionen.ZeigeMittelwertSD, 0);
+    klicken("optDatum");
+    // Runs 1 and 2 share a day: only the first of them is labelled.
+    std::vector<bool> datum;
+    for (const Laufpunkt& l : f.grafik().laeufe) {
+        datum.push_back(l.datumSichtbar);
+        EXPECT_FALSE(l.nummerSichtbar);
+    }
+    EXPECT_EQ(datum, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(f.grafik().SkalaUnten, unten);
+    EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 0);
+}
+
+TEST_F(VerlaufTest, TheUserRangeWithItsChecks) {
+    frmVerlaufsübersicht& f = oeffnen();
+    klicken("checkDefiniert");
+    EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 1);
+    EXPECT_TRUE(kind<QComboBox>("cboMin")->isEnabled());
+    EXPECT_EQ(f.grafik().SkalaUnten, 100);  // ticking alone keeps the range
+
+    waehlen("cboMin", 0);  // 0 ms
+    EXPECT_EQ(f.grafik().SkalaUnten, 0);
+    EXPECT_EQ(z().optionen.GrafikMin, 0);
+    waehlen("cboMax", 0);  // equal to Min: refused
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{QStringLiteral("Bitte wählen Sie einen Wert, der größer ist als Min!")});
+    EXPECT_EQ(kind<QComboBox>("cboMax")->currentIndex(), 20);
+    waehlen("cboMin", 20);  // 500 ms, not below Max
+    EXPECT_EQ(u.meldungen.texte.value(1),
+              QStringLiteral("Bitte wählen Sie einen Wert, der kleiner ist als Max!"));
+    EXPECT_EQ(kind<QComboBox>("cboMin")->currentIndex(), 0);
+    EXPECT_EQ(z().optionen.GrafikMin, 0);
+
+    // Unticking returns to the automatic range; the chosen one is lost.
+    klicken("checkDefiniert");
+    EXPECT_EQ(f.grafik().SkalaUnten, 100);
+    EXPECT_EQ(z().optionen.GrafikMin, 4);
+}
+
+TEST_F(VerlaufTest, AStoredRangeThatNoLongerFitsFallsBackToTheAutomaticOne) {
+    for (const auto& [min, max] : {std::pair{12, 8}, std::pair{4, 40}, std::pair{-2, 10}}) {
+        z().optionen.GrafikBenutzerdefiniert = 1;
+        z().optionen.GrafikMin = static_cast<int16_t>(min);
+        z().optionen.GrafikMax = static_cast<int16_t>(max);
+        ASSERT_TRUE(OptionenSpeichern(z()));
+        frmVerlaufsübersicht& f = oeffnen();
+        EXPECT_FALSE(kind<QCheckBox>("checkDefiniert")->isChecked()) << min << ".." << max;
+        EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 0);
+        EXPECT_EQ(z().optionen.GrafikMin, 4);
+        EXPECT_EQ(z().optionen.GrafikMax, 20);
+        EXPECT_EQ(f.grafik().SkalaOben, 500);
+        delete fenster.data();
+    }
+}
+
+TEST_F(VerlaufTest, BackStoresTheSwitchesEndGoesToTheFarewell) {
+    oeffnen();
+    klicken("checkDefiniert");
+    waehlen("cboMin", 8);
+    klicken("cmdVonGrafikZuHauptmenü");
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+    z().optionen = Optionen{};
+    ASSERT_TRUE(OptionenLaden(z()));
+    EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 1);
+    EXPECT_EQ(z().optionen.GrafikMin, 8);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    oeffnen();
+    EXPECT_EQ(fenster->grafik().SkalaUnten, 200);
+    klicken("cmdClose");
+    EXPECT_EQ(u.navigator.ziele.back(), Ziel::Abschied);
+}
+
+// The printout: the print layout for a second, the window captured and printed, a second more,
+// then the screen layout as it was; nothing goes through the clipboard.
+TEST_F(VerlaufTest, PrintingCapturesThePrintLayout) {
+    frmVerlaufsübersicht& f = oeffnen();
+    klicken("optDatum");
+    QApplication::clipboard()->setText(QStringLiteral("Notiz der Therapeutin"));
+    kind<QComboBox>("Combo1")->setEditText(QStringLiteral("Flur"));
+    klicken("cmdDrucken");
+    EXPECT_TRUE(f.imDruckModus());
+    EXPECT_EQ(f.windowTitle(), druckTitel());
+    EXPECT_FALSE(kind<QWidget>("frameAnzeigeoptionen")->isVisible());
+    EXPECT_GT(f.grafik().X2, 0.9 * 15360);  // the longer axis
+    EXPECT_TRUE(u.drucker.auftraege.empty());
+
+    ASSERT_TRUE(u.warten.naechsteAusfuehren());  // first second
+    ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+    const FakeDrucker::Auftrag& a = u.drucker.auftraege[0];
+    EXPECT_EQ(a.drucker, QStringLiteral("Flur"));
+    EXPECT_EQ(a.titel, druckTitel().trimmed());
+    EXPECT_EQ(a.bild.size(), f.size() * f.devicePixelRatio());
+    // White where the side panel stands on screen: the print layout was captured.
+    EXPECT_EQ(a.bild.pixelColor(a.bild.width() - 60, a.bild.height() / 2), QColor(Qt::white));
+    EXPECT_TRUE(f.imDruckModus());
+
+    ASSERT_TRUE(u.warten.naechsteAusfuehren());  // second second
+    EXPECT_FALSE(f.imDruckModus());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("  Verlaufsgrafik"));
+    EXPECT_TRUE(kind<QWidget>("frameAnzeigeoptionen")->isVisible());
+    EXPECT_TRUE(kind<QRadioButton>("optDatum")->isChecked());
+    EXPECT_LT(f.grafik().X2, 0.85 * 15360);
+    EXPECT_EQ(z().Hintergrundfarbe, farbe3DHell());
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    EXPECT_EQ(u.warten.arten,
+              (std::vector<Warten::Art>{Warten::Art::Blockierend, Warten::Art::Blockierend}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Notiz der Therapeutin"));
+}
+
+TEST_F(VerlaufTest, PrintingWithoutPrinterOrIntoAPdfFile) {
+    // No printer installed: the choice is missing, then nothing could be printed.
+    u.drucker.installiert.clear();
+    u.drucker.aktuell.clear();
+    u.drucker.gelingt = false;
+    frmVerlaufsübersicht& f = oeffnen();
+    klicken("cmdDrucken");
+    u.warten.alleAusfuehren();
+    EXPECT_EQ(u.meldungen.texte, (QStringList{keinDruckerGewaehltText(), nichtsGedrucktText({})}));
+    EXPECT_EQ(u.meldungen.titel.value(0), QStringLiteral("Error"));
+    EXPECT_FALSE(f.imDruckModus());
+
+    // The PDF entry: a file name asked for, the printer unchanged.
+    u.drucker.gelingt = true;
+    u.meldungen = FakeMeldungen{};
+    auto* box = kind<QComboBox>("Combo1");
+    box->setCurrentIndex(box->count() - 1);
+    u.dateiauswahl.naechsterPfad = u.ordner() + QStringLiteral("/Anna_Verlauf.pdf");
+    klicken("cmdDrucken");
+    u.warten.alleAusfuehren();
+    EXPECT_TRUE(u.dateiauswahl.letzterVorschlag.endsWith(QStringLiteral("/Anna_Verlauf.pdf")));
+    ASSERT_EQ(u.drucker.auftraege.size(), 2u);
+    EXPECT_EQ(u.drucker.auftraege[1].pdfDatei, u.dateiauswahl.naechsterPfad);
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+}
+
+}  // namespace
