@@ -82,6 +82,8 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
 
     frameAnzeigeoptionen = new QGroupBox(QStringLiteral("Anzeigeoptionen"), this);
     frameAnzeigeoptionen->setObjectName(QStringLiteral("frameAnzeigeoptionen"));
+    // The screen's standard font, which the date labels use too: the panel is narrow.
+    frameAnzeigeoptionen->setFont(schrift("MS Sans Serif", 8.25));
     checkStandardabweichung =
         new QCheckBox(QStringLiteral("Mittelwert + Standard-\nabweichung"), frameAnzeigeoptionen);
     checkStandardabweichung->setObjectName(QStringLiteral("checkStandardabweichung"));
@@ -114,6 +116,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setFont(schrift("MS Sans Serif", 8.25));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
@@ -430,7 +433,7 @@ void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
 void frmVerlaufsübersicht::datumsangabenMalen(QPainter& p, const QRect& bereich) const {
     if (!datumsModus_)
         return;
-    const QFont standard = font();
+    const QFont standard = schrift("MS Sans Serif", 8.25);
     const QFontMetricsF nummer(schrift("Arial", 8.25));
     const QFontMetricsF m(standard);
     p.setFont(standard);

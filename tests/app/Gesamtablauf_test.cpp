@@ -224,4 +224,35 @@ TEST_F(GesamtablaufTest, StatistikZeigtDieLaeufeDerPersonUndBehaeltDieSchalter) 
     }
 }
 
+// With two or more runs the chart stands over the farewell screen for the first wait; what was
+// changed in memory before (a statistics switch) is saved, not replaced by the file's state.
+TEST_F(GesamtablaufTest, AbschiedZeigtDieVerlaufsgrafikUndSpeichertDieSchalter) {
+    for (int laeufe : {1, 2}) {
+        neuStarten();
+        ProgrammZustand& z = *u.zustand;
+        z.personen.Personenkennung = QStringLiteral("Erika");
+        z.ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
+        for (int k = 1; k <= laeufe; ++k)
+            z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + k);
+        ASSERT_TRUE(ErgebnisseSpeichern(z));
+        ASSERT_TRUE(OptionenSpeichern(z));
+        z.optionen.ZeigeMittelwerte = 1;  // ticked on the statistics screen, not yet saved
+
+        ASSERT_TRUE(folge->oeffnen(Ziel::Abschied));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")) != nullptr, laeufe == 2);
+        u.warten.naechsteAusfuehren();  // the first wait
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")), nullptr);
+        EXPECT_NE(bildschirm(QStringLiteral("frmAbschied")), nullptr);
+        u.warten.alleAusfuehren(10);
+        EXPECT_TRUE(beendet);
+
+        z.optionen = Optionen{};
+        ASSERT_TRUE(OptionenLaden(z));
+        EXPECT_EQ(z.optionen.ZeigeMittelwerte, 1) << laeufe;
+        beendet = false;
+    }
+}
+
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(StatistikDruckTest, DieListeKommtAusDemDrucker) {
     QDeadlineTimer frist(60000);
     while (datei.isEmpty() && !frist.hasExpired()) {
         for (const QString& name : QDir(ausgabe).entryList({QStringLiteral("*.pdf")}, QDir::Files))
-            if (name.contains(auftrag) && pdf::info(QDir(ausgabe).filePath(name)).seiten > 0)
+            if (name.contains(auftrag) && pdf::vollstaendig(QDir(ausgabe).filePath(name)))
                 datei = QDir(ausgabe).filePath(name);
         QThread::msleep(100);
     }

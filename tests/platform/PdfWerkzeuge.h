@@ -20,6 +20,15 @@
 
 namespace pdf {
 
+// Whether the file is a whole PDF: CUPS writes it while the test already looks for it.
+inline bool vollstaendig(const QString& datei) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inhalt = f.readAll();
+    return inhalt.startsWith("%PDF-") && inhalt.trimmed().endsWith("%%EOF");
+}
+
 // The standard output of a poppler tool; an empty text and a failed check when it cannot run.
 inline QString aufrufen(const QString& programm, const QStringList& argumente) {
     if (QStandardPaths::findExecutable(programm).isEmpty()) {

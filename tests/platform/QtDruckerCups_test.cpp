@@ -31,14 +31,6 @@ QList<ipp_jstate_t> auftraege(const QString& titel) {
     return zustaende;
 }
 
-bool ganzesPdf(const QString& pfad) {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray inhalt = f.readAll();
-    return inhalt.startsWith("%PDF-") && inhalt.trimmed().endsWith("%%EOF");
-}
-
 class QtDruckerCups : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,7 +60,7 @@ protected:
         QDeadlineTimer frist(60000);
         while (!frist.hasExpired()) {
             for (const QString& name : eigenePdfs())
-                if (ganzesPdf(QDir(ausgabe_).filePath(name)))
+                if (pdf::vollstaendig(QDir(ausgabe_).filePath(name)))
                     return QDir(ausgabe_).filePath(name);
             const QList<ipp_jstate_t> zustaende = auftraege(kennung_);
             if (zustaende.contains(IPP_JSTATE_ABORTED) || zustaende.contains(IPP_JSTATE_CANCELED)) {
