@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QtMath>
 
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
@@ -321,19 +322,29 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
 }
 
 void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
+    // A person may have 1000 runs: elements of one kind are drawn in one call each, and the
+    // rounded mean marker is drawn once and then stamped.
     const ProgrammZustand& z = *d_.zustand;
     const Verlaufsgrafik& g = grafik_;
     const QColor text = palette().color(QPalette::WindowText);
     const QColor fenster = palette().color(QPalette::Base);
     p.fillRect(rect(), z.Hintergrundfarbe);
+    const auto linien = [&](auto vonBis) {
+        QList<QLineF> l;
+        l.reserve(static_cast<qsizetype>(g.laeufe.size()));
+        for (const Laufpunkt& lauf : g.laeufe)
+            l << vonBis(lauf);
+        return l;
+    };
 
     // Axes, ticks, grid.
     p.setPen(stift(text, 4));
     p.drawLine(QPointF(px(g.X1), py(g.achseY)), QPointF(px(g.X2), py(g.achseY)));
     p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.achseY)));
     p.setPen(stift(text, 3));
-    for (const Laufpunkt& l : g.laeufe)
-        p.drawLine(QPointF(px(l.x), py(l.strichOben)), QPointF(px(l.x), py(l.strichUnten)));
+    p.drawLines(linien([&](const Laufpunkt& l) {
+        return QLineF(px(l.x), py(l.strichOben), px(l.x), py(l.strichUnten));
+    }));
     for (const Gitterlinie& k : g.gitter) {
         p.setPen(stift(text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(px(g.X1), py(k.y)), QPointF(px(g.X2), py(k.y)));
@@ -341,62 +352,72 @@ void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
 
     // Medians: the line, then the markers.
     const double seite = px(MedianmarkeSeite);
+    QPolygonF verlauf;
+    verlauf.reserve(static_cast<qsizetype>(g.laeufe.size()));
+    for (const Laufpunkt& l : g.laeufe)
+        verlauf << QPointF(px(l.median.x()), py(l.median.y()));
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(dunkelrot, 2));
-    for (const QLineF& strecke : g.medianverlauf)
-        p.drawLine(QPointF(px(strecke.x1()), py(strecke.y1())),
-                   QPointF(px(strecke.x2()), py(strecke.y2())));
+    p.drawPolyline(verlauf);
     p.setRenderHint(QPainter::Antialiasing, false);
+    QList<QRectF> marken;
+    marken.reserve(verlauf.size());
+    for (const QPointF& punkt : verlauf)
+        marken << QRectF(punkt.x() - seite / 2, punkt.y() - seite / 2, seite, seite);
     p.setPen(stift(fenster, 1));
     p.setBrush(dunkelrot);
-    for (const Laufpunkt& l : g.laeufe)
-        p.drawRect(QRectF(px(l.x) - seite / 2, py(l.median.y()) - seite / 2, seite, seite));
+    p.drawRects(marken);
 
     // Run numbers and values.
     p.setPen(text);
     p.setBrush(Qt::NoBrush);
     const QFont arial = schrift("Arial", 8.25);
-    QFont arialFett = schrift("Arial", 8.25, true);
+    const QFont arialFett = schrift("Arial", 8.25, true);
     p.setFont(arial);
     const QFontMetricsF mass(arial);
-    for (const Laufpunkt& l : g.laeufe) {
-        if (!l.nummerSichtbar)
-            continue;
-        const double breite = mass.horizontalAdvance(l.nummerText);
-        p.drawText(QRectF(px(l.x) - breite / 2, py(l.beschriftungOben), breite, mass.height()),
-                   Qt::AlignCenter, l.nummerText);
-    }
+    for (const Laufpunkt& l : g.laeufe)
+        if (l.nummerSichtbar)
+            p.drawText(QPointF(px(l.x) - mass.horizontalAdvance(l.nummerText) / 2,
+                               py(l.beschriftungOben) + mass.ascent()),
+                       l.nummerText);
     for (const Gitterlinie& k : g.gitter) {
         if (!k.beschriftet)
             continue;
         p.setFont(k.fett ? arialFett : arial);
         const QFontMetricsF m(p.font());
-        const double breite = m.horizontalAdvance(k.text);
-        p.drawText(
-            QRectF(px(k.beschriftungRechts) - breite, py(k.y) - m.height() / 2, breite, m.height()),
-            Qt::AlignCenter, k.text);
+        p.drawText(QPointF(px(k.beschriftungRechts) - m.horizontalAdvance(k.text),
+                           py(k.y) - m.height() / 2 + m.ascent()),
+                   k.text);
     }
 
     // Means and deviations, in front of the medians.
     if (z.optionen.ZeigeMittelwertSD == 0)
         return;
     p.setPen(stift(blau, 1, Qt::DotLine));
-    for (const Laufpunkt& l : g.laeufe)
-        p.drawLine(QPointF(px(l.x), py(l.sdEndeMinus)), QPointF(px(l.x), py(l.sdEndePlus)));
+    p.drawLines(linien([&](const Laufpunkt& l) {
+        return QLineF(px(l.x), py(l.sdEndeMinus), px(l.x), py(l.sdEndePlus));
+    }));
     const double mittelSeite = px(MittelwertmarkeSeite);
-    p.setPen(stift(fenster, 1));
-    p.setBrush(blau);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    const qreal dpr = p.device()->devicePixelRatioF();
+    QPixmap stempel(QSize(qCeil((mittelSeite + 2) * dpr), qCeil((mittelSeite + 2) * dpr)));
+    stempel.setDevicePixelRatio(dpr);
+    stempel.fill(Qt::transparent);
+    {
+        QPainter s(&stempel);
+        s.setRenderHint(QPainter::Antialiasing, true);
+        s.setPen(stift(fenster, 1));
+        s.setBrush(blau);
+        s.drawRoundedRect(QRectF(1, 1, mittelSeite, mittelSeite), 25, 25, Qt::RelativeSize);
+    }
     for (const Laufpunkt& l : g.laeufe)
-        p.drawRoundedRect(QRectF(px(l.x) - mittelSeite / 2, py(l.mittelwert.y()) - mittelSeite / 2,
-                                 mittelSeite, mittelSeite),
-                          25, 25, Qt::RelativeSize);
-    p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawPixmap(
+            QPointF(px(l.x) - mittelSeite / 2 - 1, py(l.mittelwert.y()) - mittelSeite / 2 - 1),
+            stempel);
     p.setPen(stift(blau, 1));
     for (const double Laufpunkt::*ende : {&Laufpunkt::sdEndeMinus, &Laufpunkt::sdEndePlus})
-        for (const Laufpunkt& l : g.laeufe)
-            p.drawLine(QPointF(px(l.kappeLinks), py(l.*ende)),
-                       QPointF(px(l.kappeRechts), py(l.*ende)));
+        p.drawLines(linien([&](const Laufpunkt& l) {
+            return QLineF(px(l.kappeLinks), py(l.*ende), px(l.kappeRechts), py(l.*ende));
+        }));
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
