@@ -84,7 +84,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     frameAnzeigeoptionen = new QGroupBox(QStringLiteral("Anzeigeoptionen"), this);
     frameAnzeigeoptionen->setObjectName(QStringLiteral("frameAnzeigeoptionen"));
     // The screen's standard font, which the date labels use too: the panel is narrow.
-    frameAnzeigeoptionen->setFont(schrift("MS Sans Serif", 8.25));
+    frameAnzeigeoptionen->setFont(schrift("MS Sans Serif", 8));
     checkStandardabweichung =
         new QCheckBox(QStringLiteral("Mittelwert + Standard-\nabweichung"), frameAnzeigeoptionen);
     checkStandardabweichung->setObjectName(QStringLiteral("checkStandardabweichung"));

@@ -255,4 +255,30 @@ TEST_F(GesamtablaufTest, AbschiedZeigtDieVerlaufsgrafikUndSpeichertDieSchalter) 
     }
 }
 
+// The main menu's "&Verlaufsgrafik" opens the chart of the chosen person; "&Zurück" leads back.
+TEST_F(GesamtablaufTest, VerlaufsgrafikAusDemHauptmenue) {
+    ProgrammZustand& z = *u.zustand;
+    z.personen.Personenkennung = QStringLiteral("Erika");
+    z.ergebnisse.AnzahlMessungen = 3;
+    for (int k = 1; k <= 3; ++k)
+        z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(400 - 10 * k);
+    ASSERT_TRUE(ErgebnisseSpeichern(z));
+    z.personen.AnzahlPersonen = 1;
+    z.personen.Personenliste[1] = QStringLiteral("Erika");
+    ASSERT_TRUE(PersonenzahlSpeichern(z) && PersonenlisteSpeichern(z));
+    neuStarten();
+
+    ASSERT_TRUE(folge->oeffnen(Ziel::Hauptmenue));
+    QTest::mouseClick(
+        element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuVerlaufsübersicht"),
+        Qt::LeftButton);
+    QWidget* grafik = aktiv("frmVerlaufsübersicht");
+    ASSERT_NE(grafik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+    EXPECT_TRUE(element<QLabel>(grafik, "lblÜberschrift")
+                    ->text()
+                    .startsWith(QStringLiteral("Ergebnisverlauf über 3 Trainingseinheiten")));
+    QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"), Qt::LeftButton);
+    EXPECT_NE(aktiv("frmHauptmenü"), nullptr);
+}
+
 }  // namespace
