@@ -17,6 +17,7 @@
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
 #include "platform/QtDrucker.h"
+#include "platform/QtServerzeit.h"
 #include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
 #include "statistics/frmStatistik.h"
@@ -88,6 +89,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     SaatZufall zufall(SaatZufall::keimAusTageszeit());
     QtBildschirm bildschirm;
     QtDateiauswahl dateiauswahl;
+    QtServerzeit serverzeit(uhr);
     QtDrucker drucker;
 
     Dienste dienste;
@@ -102,6 +104,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     dienste.drucker = &drucker;
     dienste.navigator = &folge;
     dienste.zufall = &zufall;
+    dienste.serverzeit = &serverzeit;
     dienste.programmBeenden = [] { QCoreApplication::quit(); };
 
     // The screens close themselves; the program ends only through the farewell screen.

@@ -96,6 +96,23 @@ public:
     virtual void abbrechen(Kennung kennung) = 0;
 };
 
+// The display server's own time of input and drawing, on the program's clock (Uhr). An input
+// event carries the moment the server read it, which does not depend on when the program got
+// round to handling it; the moment a drawing was done is asked for and told later.
+class Serverzeit {
+public:
+    virtual ~Serverzeit() = default;
+    // The moment of an input event with the server timestamp `zeitstempel`, handled at the clock
+    // reading `behandelt`: the server's time where it can be put on the program's clock, else
+    // `behandelt`. Never later than `behandelt`.
+    virtual double eingabezeit(unsigned long zeitstempel, double behandelt) const = 0;
+    // Asks for the moment at which the server has done everything drawn in `fenster` so far.
+    // `antwort` gets it once, later in the event loop, unless `kontext` is gone by then; a server
+    // that cannot tell never answers.
+    virtual void gezeichnetUm(QWidget* fenster, QObject* kontext,
+                              std::function<void(double)> antwort) = 0;
+};
+
 // The screens the program can go to. oeffnen() builds the screen afresh and shows it; the
 // calling screen closes itself afterwards. Returns false for a screen this build does not have
 // yet; the caller then stays where it is.
@@ -129,6 +146,7 @@ struct Dienste {
     Drucker* drucker = nullptr;
     Navigator* navigator = nullptr;
     Zufall* zufall = nullptr;               // the random pauses of a run
+    Serverzeit* serverzeit = nullptr;       // none: input and drawing timed by the clock alone
     std::function<void()> programmBeenden;  // ends the program (after the farewell screen)
 };
 

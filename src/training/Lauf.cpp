@@ -1,6 +1,7 @@
 #include "training/Lauf.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -26,14 +27,40 @@ Lauf::Lauf(ProgrammZustand& zustand, LaufAnzeige& anzeige, const Uhr& uhr,
 
 // ---- Inputs -------------------------------------------------------------------------------
 
-void Lauf::druck(double jetzt) {
+void Lauf::druck(double zeit) {
     if (zustand_ == Zustand::Bereit) {
-        laufStarten(jetzt);
+        // The run's own timeline starts when the press is handled.
+        laufStarten(std::max(zeit, uhr_.Millisekunden()));
         return;
     }
     if (!laeuftUndPumpt())
         return;
-    reaktionVerarbeiten(jetzt);
+    if (Reizbeginn_ > 0 && zeit < Reizbeginn_) {
+        // Made before the current picture appeared: it belongs to the stimulus before, if this
+        // page had one, as a press during that stimulus' pause.
+        if (vorherigerReizbeginn_ <= 0)
+            return;
+        std::swap(Reizbeginn_, vorherigerReizbeginn_);
+        std::swap(Tastendruecke_, vorherigeTastendruecke_);
+        const int zelle = z_.lauf.AktuelleZelle;
+        z_.lauf.AktuelleZelle = alsInt16(vorherigeZelle_);
+        reaktionVerarbeiten(std::max(zeit, Reizbeginn_));
+        z_.lauf.AktuelleZelle = alsInt16(zelle);
+        std::swap(Reizbeginn_, vorherigerReizbeginn_);
+        std::swap(Tastendruecke_, vorherigeTastendruecke_);
+        return;
+    }
+    reaktionVerarbeiten(zeit);
+}
+
+void Lauf::reizbeginnBestaetigen(double beginn) {
+    // Only for the stimulus on show, before anything was timed from it, and only a correction
+    // of the size a drawing can take: anything else is not this picture's moment.
+    constexpr double groessteAbweichung = 50;
+    if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
+        std::abs(beginn - Reizbeginn_) > groessteAbweichung)
+        return;
+    Reizbeginn_ = beginn;
 }
 
 void Lauf::starten(double jetzt) {
@@ -147,6 +174,7 @@ void Lauf::laufStarten(double jetzt) {
 void Lauf::seitenstart(double jetzt) {
     Laufzustand& l = z_.lauf;
     Reizbeginn_ = -1;  // presses are no reactions until the page's first stimulus
+    vorherigerReizbeginn_ = -1;
     const int seite = l.Seitenzaehler + 1;
     l.Seitenzaehler = alsInt16(seite);
     if (seite > z_.optionen.AnzahlSeiten) {
@@ -174,6 +202,9 @@ void Lauf::vorlaufBeginnen(double jetzt) {
 }
 
 void Lauf::darbietungBeginnen() {
+    vorherigerReizbeginn_ = Reizbeginn_;
+    vorherigeTastendruecke_ = Tastendruecke_;
+    vorherigeZelle_ = k_ - 1;
     Tastendruecke_ = 0;
     if ((k_ - 1) % z_.optionen.AnzahlX == 0)
         ZeilenTreffer_ = 0;
@@ -192,11 +223,12 @@ void Lauf::darbietungBeenden(double jetzt) {
         anzeige_.bildVerbergenRahmenFuellen(k_);
     }
     ReizGetroffen_ = false;
-    pauseBeginnen(jetzt);
+    pauseBeginnen();
 }
 
-void Lauf::pauseBeginnen(double jetzt) {
-    PausenBeginn_ = jetzt;
+void Lauf::pauseBeginnen() {
+    // Read after the feedback was drawn: the pause is not shortened by the drawing.
+    PausenBeginn_ = uhr_.Millisekunden();
     Pausendauer_ = zufallsPause();
     frist_ = PausenBeginn_ + Pausendauer_;
     zustand_ = Zustand::Pause;
@@ -262,7 +294,7 @@ void Lauf::reaktionVerarbeiten(double jetzt) {
     // where no stimulus follows that the warning could cover.
     if (z_.optionen.Tastenkontrolle == 1 && Tastendruecke_ == 2 &&
         z_.lauf.AktuelleZelle != zellenProSeite()) {
-        warnungBeginnen(jetzt);
+        warnungBeginnen();
     }
     if (Tastendruecke_ == 1)
         ersteReaktion(jetzt);
@@ -309,10 +341,11 @@ void Lauf::ersteReaktion(double jetzt) {
     }
 }
 
-void Lauf::warnungBeginnen(double jetzt) {
+void Lauf::warnungBeginnen() {
     ++z_.lauf.AnzahlFehlerrueckmeldungen;
-    warnungBis_ = jetzt + Warnungsdauer;
     anzeige_.warnungZeigen(tastenkontrollText());
+    // From the moment the warning stands on the screen, not from the press.
+    warnungBis_ = uhr_.Millisekunden() + Warnungsdauer;
 }
 
 void Lauf::warnungBeenden() {

@@ -44,8 +44,14 @@ public:
          std::function<double()> zufall);
 
     // A key press or a click that counts as a press (also the one that starts the run while
-    // the start button is visible).
-    void druck(double jetzt);
+    // the start button is visible). `zeit` is the moment of the press, which may lie before the
+    // moment it is handled: a press belongs to the stimulus whose onset precedes it, so one made
+    // just before an onset but handled after it is a late press to the stimulus before.
+    void druck(double zeit);
+    // The moment the display really showed the current stimulus, told after it was drawn (the
+    // X server's time of the drawing). It replaces the onset read from the clock right after
+    // drawing, as long as no press has been timed from that one.
+    void reizbeginnBestaetigen(double beginn);
     // Release of a mouse button pressed over the start button.
     void starten(double jetzt);
     // A mouse button went down over the abort button while a run is in progress.
@@ -74,7 +80,7 @@ private:
     void vorlaufBeginnen(double jetzt);
     void darbietungBeginnen();
     void darbietungBeenden(double jetzt);
-    void pauseBeginnen(double jetzt);
+    void pauseBeginnen();
     void zeilenpauseBeginnen(double jetzt);
     void weiter(double jetzt);
     void abschlussBeginnen(double jetzt);
@@ -83,7 +89,7 @@ private:
     // Reactions and their feedback.
     void reaktionVerarbeiten(double jetzt);
     void ersteReaktion(double jetzt);
-    void warnungBeginnen(double jetzt);
+    void warnungBeginnen();
     void warnungBeenden();
     void zeilenRueckmeldung();
     float zufallsPause();
@@ -100,6 +106,11 @@ private:
     // Working values of the run.
     double Reizbeginn_ = -1;  // onset of the current stimulus; -1 until a page's first one
     int Tastendruecke_ = 0;   // presses for the current stimulus
+    // The stimulus before the current one on this page, for a press made before the current
+    // onset but handled after it.
+    double vorherigerReizbeginn_ = -1;
+    int vorherigeTastendruecke_ = 0;
+    int vorherigeZelle_ = 0;
     bool ReizGetroffen_ = false;
     int ZeilenTreffer_ = 0;  // hits in the current row; kept across a page change
     bool SpaetTonGespielt_ = false;

@@ -16,6 +16,10 @@ void LaufTreiber::starten(double jetzt) {
     ausfuehren({Art::Starten, jetzt});
 }
 
+void LaufTreiber::reizbeginn(double beginn) {
+    ausfuehren({Art::Reizbeginn, beginn});
+}
+
 void LaufTreiber::abbruchknopfGedrueckt() {
     ausfuehren({Art::AbbruchknopfGedrueckt, 0});
 }
@@ -45,6 +49,9 @@ void LaufTreiber::anLaufGeben(const Auftrag& a) {
             break;
         case Art::Starten:
             lauf_.starten(a.jetzt);
+            break;
+        case Art::Reizbeginn:
+            lauf_.reizbeginnBestaetigen(a.jetzt);
             break;
         case Art::AbbruchknopfGedrueckt:
             lauf_.abbruchknopfGedrueckt();

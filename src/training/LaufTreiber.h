@@ -25,9 +25,11 @@ public:
     LaufTreiber(const LaufTreiber&) = delete;
     LaufTreiber& operator=(const LaufTreiber&) = delete;
 
-    // A press that counts (key, or click where clicks count), with the clock read when the input
-    // was handled.
+    // A press that counts (key, or click where clicks count), at the moment it was made.
     void druck(double jetzt);
+    // The moment the current picture really appeared, told after it was drawn; the deadline of
+    // its presentation follows it.
+    void reizbeginn(double beginn);
     // Release of the mouse over the start button.
     void starten(double jetzt);
     // Mouse pressed over the abort button, and its release.
@@ -38,7 +40,7 @@ public:
     bool eingabeGesperrt() const { return lauf_.blockierend(); }
 
 private:
-    enum class Art { Druck, Starten, AbbruchknopfGedrueckt, Abbrechen, Frist };
+    enum class Art { Druck, Starten, Reizbeginn, AbbruchknopfGedrueckt, Abbrechen, Frist };
     struct Auftrag {
         Art art;
         double jetzt;

@@ -318,8 +318,12 @@ void frmÜbung::seiteLeeren() {
 void frmÜbung::bildZeigen(int k) {
     Bildfeld* bild = imgHeart_.at(static_cast<size_t>(k));
     bild->setzeSichtbar(true);
-    // Drawn now, so that the onset read right after this is the moment the picture appeared.
+    // Drawn now, so that the onset read right after this is the moment the picture appeared;
+    // the display server then tells when it really drew it.
     bild->repaint();
+    if (d_.serverzeit)
+        d_.serverzeit->gezeichnetUm(this, this,
+                                    [this](double beginn) { treiber_.reizbeginn(beginn); });
 }
 
 void frmÜbung::bildVerbergenRahmenFuellen(int k) {
@@ -406,8 +410,14 @@ bool frmÜbung::eventFilter(QObject* ziel, QEvent* ereignis) {
         typ != QEvent::MouseButtonPress && typ != QEvent::MouseButtonDblClick &&
         typ != QEvent::MouseButtonRelease)
         return false;
-    // The clock first: the reaction time must not include the handling.
-    const double jetzt = d_.uhr->Millisekunden();
+    // The clock first: the reaction time must not include the handling. Where the display
+    // server stamped the event, its stamp is the moment of the press, however late the program
+    // got round to it.
+    const double behandelt = d_.uhr->Millisekunden();
+    double jetzt = behandelt;
+    if (d_.serverzeit)
+        jetzt =
+            d_.serverzeit->eingabezeit(static_cast<QInputEvent*>(ereignis)->timestamp(), behandelt);
 
     auto* empfaenger = qobject_cast<QWidget*>(ziel);
     if (empfaenger == nullptr || empfaenger->window() != this || !isVisible())
@@ -424,7 +434,7 @@ bool frmÜbung::eventFilter(QObject* ziel, QEvent* ereignis) {
         treiber_.druck(jetzt);
         return true;
     }
-    return mausEreignis(empfaenger, ereignis, jetzt);
+    return mausEreignis(empfaenger, ereignis, jetzt, behandelt);
 }
 
 frmÜbung::Eingabeziel frmÜbung::zielDerMaus(QWidget* empfaenger) const {
@@ -438,7 +448,7 @@ frmÜbung::Eingabeziel frmÜbung::zielDerMaus(QWidget* empfaenger) const {
     return Eingabeziel::Keines;  // labels and text boxes
 }
 
-bool frmÜbung::mausEreignis(QWidget* empfaenger, QEvent* ereignis, double jetzt) {
+bool frmÜbung::mausEreignis(QWidget* empfaenger, QEvent* ereignis, double jetzt, double behandelt) {
     // Qt delivers the second press of a double click as a double-click event only.
     const bool loslassen = ereignis->type() == QEvent::MouseButtonRelease;
     // The left button also works the buttons' pressed look; other buttons are not passed on,
@@ -446,8 +456,9 @@ bool frmÜbung::mausEreignis(QWidget* empfaenger, QEvent* ereignis, double jetzt
     const bool weitergeben = static_cast<QMouseEvent*>(ereignis)->button() == Qt::LeftButton;
     switch (zielDerMaus(empfaenger)) {
         case Eingabeziel::Startknopf:
+            // The run's timeline starts when the release is handled.
             if (loslassen)
-                treiber_.starten(jetzt);
+                treiber_.starten(behandelt);
             return !weitergeben;
         case Eingabeziel::Abbruchknopf:
             if (loslassen)

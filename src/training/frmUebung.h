@@ -89,7 +89,7 @@ private:
     void statuszeileAnordnen();
     void zellenAnlegen();
     Eingabeziel zielDerMaus(QWidget* empfaenger) const;
-    bool mausEreignis(QWidget* empfaenger, QEvent* ereignis, double jetzt);
+    bool mausEreignis(QWidget* empfaenger, QEvent* ereignis, double jetzt, double behandelt);
     void weiterZu(Ziel ziel);
 
     Dienste& d_;

@@ -31,14 +31,20 @@ public:
         uhr_.ms += zeichendauer;  // drawing takes time; the onset is read afterwards
         merken("bild", k);
     }
-    void bildVerbergenRahmenFuellen(int k) override { merken("verbergen", k); }
+    void bildVerbergenRahmenFuellen(int k) override {
+        uhr_.ms += zeichendauer;
+        merken("verbergen", k);
+    }
     void zeilenRueckmeldung(int k, int r, const QString& text) override {
         merken("zeile", k, r, text);
     }
     void letzteIstzeitSetzen(const QString& text) override { merken("istzeit", 0, 0, text); }
     void naechsteSollzeitSetzen(const QString& text) override { merken("sollzeit", 0, 0, text); }
     void aktuellerMedianSetzen(const QString& text) override { merken("median", 0, 0, text); }
-    void warnungZeigen(const QString& text) override { merken("warnung", 0, 0, text); }
+    void warnungZeigen(const QString& text) override {
+        uhr_.ms += zeichendauer;
+        merken("warnung", 0, 0, text);
+    }
     void warnungVerbergen() override { merken("warnungEnde"); }
     void klangSpielen(const QString& datei) override { merken("klang", 0, 0, datei); }
     void laufFertig() override { merken("fertig"); }
@@ -77,7 +83,7 @@ public:
     }
 
     std::vector<Aufruf> aufrufe;
-    double zeichendauer = 0;
+    double zeichendauer = 0;  // each drawing at once (picture, empty frame, warning) takes this
 
 private:
     void merken(const QString& was, int zelle = 0, int zeile = 0, const QString& text = {}) {

@@ -397,4 +397,71 @@ TEST_F(LaufTest, VolleZeitenlisteWirdNichtUeberschritten) {
     EXPECT_EQ(anzeige.letzterText("istzeit"), "200");
 }
 
+// ---- Presses at the moment they were made, onsets at the moment they were drawn ----
+
+// The display server stamps a press when it happens; the program may handle it later, after the
+// next picture appeared. Such a press belongs to the stimulus before, as a press during its pause:
+// a late reaction timed from that stimulus' onset, never a negative time for the new one.
+TEST_F(LaufTest, EinDruckVorDemBildGehoertZumReizDavor) {
+    festeSollzeit();
+    starten();
+    const double erstes = bisBild(1);
+    const double zweites = bisBild(2);  // no press for the first one yet
+    lauf.druck(zweites - 3);            // made 3 ms before picture 2, handled after it
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 1);
+    EXPECT_EQ(z.lauf.Einzelzeiten[1], static_cast<int16_t>(zweites - 3 - erstes));
+    EXPECT_GT(z.lauf.Einzelzeiten[1], 350);  // late, no hit for picture 2
+
+    // Picture 2 still waits for its own first press.
+    lauf.druck(zweites + 180);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 2);
+    EXPECT_EQ(z.lauf.Einzelzeiten[2], 180);
+    EXPECT_EQ(anzeige.letzterText("klang"), Treffer);
+}
+
+TEST_F(LaufTest, EinDruckVorDemErstenBildDerSeiteZaehltAuchSpaetBehandeltNicht) {
+    starten();
+    const double erstes = bisBild(1);
+    lauf.druck(erstes - 1);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, 0);
+    lauf.druck(erstes + 200);
+    EXPECT_EQ(z.lauf.Einzelzeiten[1], 200);
+}
+
+// The onset the server reports replaces the clock reading taken after drawing: reaction time and
+// the presentation's end follow it. A report far off, or one after a press was timed, changes
+// nothing.
+TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
+    festeSollzeit();
+    starten();
+    const double gelesen = bisBild(1);
+    lauf.reizbeginnBestaetigen(gelesen - 2.5);
+    EXPECT_EQ(lauf.naechsteFrist(), gelesen - 2.5 + 350);
+    lauf.druck(gelesen + 200);
+    EXPECT_EQ(z.lauf.Einzelzeiten[1], 202);  // 202.5, halves to even
+    lauf.reizbeginnBestaetigen(gelesen);     // too late: a press was timed
+    EXPECT_EQ(lauf.naechsteFrist(), gelesen - 2.5 + 350);
+
+    const double zweites = bisBild(2);
+    lauf.reizbeginnBestaetigen(zweites - 400);  // not this picture's moment
+    EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
+}
+
+// The random pause starts when the feedback of a missed stimulus is drawn, and the warning lasts
+// 4000 ms from when it stands on the screen: drawing never shortens them.
+TEST_F(LaufTest, PauseUndWarnungZaehlenAbDerZeichnung) {
+    festeSollzeit();
+    z.optionen.Tastenkontrolle = 1;
+    anzeige.zeichendauer = 6;
+    starten();
+    const double erstes = bisBild(1);
+    const double zweites = bisBild(2);  // picture 1 missed: empty frame drawn at its end
+    EXPECT_EQ(zweites, erstes + 350 + 6 + 2250 + 6);
+
+    drueckenBei(zweites + 200);
+    drueckenBei(zweites + 300);  // second press: the warning, drawn in 6 ms
+    ASSERT_TRUE(lauf.warnungAktiv());
+    EXPECT_EQ(lauf.naechsteFrist(), zweites + 306 + 4000);
+}
+
 }  // namespace
