@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -95,6 +96,32 @@ public:
     QString letzterStartordner;
     QString letzterVorschlag;
     int aufrufe = 0;
+};
+
+// A display server the test speaks for: an input stamp maps to `stempelNull` + stamp (as if the
+// server's clock ran `stempelNull` behind the program's), or to the handling time when
+// `stempelNull` is negative; drawings are answered by the test through `antworten`.
+class FakeServerzeit : public Serverzeit {
+public:
+    double eingabezeit(unsigned long zeitstempel, double behandelt) const override {
+        if (stempelNull < 0)
+            return behandelt;
+        return std::min(behandelt, stempelNull + static_cast<double>(zeitstempel));
+    }
+    void gezeichnetUm(QWidget*, QObject* kontext, std::function<void(double)> antwort) override {
+        offen.push_back({kontext, std::move(antwort)});
+    }
+    // Answers the oldest open request with the moment `zeit`.
+    void antworten(double zeit) {
+        if (offen.empty())
+            return;
+        auto [kontext, antwort] = std::move(offen.front());
+        offen.erase(offen.begin());
+        if (kontext)
+            antwort(zeit);
+    }
+    double stempelNull = -1;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(double)>>> offen;
 };
 
 // Printers the test installs; records every printout instead of printing it.

@@ -384,4 +384,26 @@ TEST(LaufTreiber, EingabeWaehrendEinesAufrufsWirdDanachVerarbeitet) {
     EXPECT_EQ(warten.naechsteFrist(), 3000);  // page pause of 2000 ms from the start press
 }
 
+// With a display server that stamps input and reports drawings: the stored time runs from the
+// reported onset to the stamped press, however late the screen handled either.
+TEST_F(UebungTest, ZeitenVomServerGestempelt) {
+    FakeServerzeit server;
+    server.stempelNull = 0;  // stamps are readings of the program's clock
+    u.dienste.serverzeit = &server;
+    kurzeReihe();
+    oeffnen();
+    QTest::keyClick(uebung, Qt::Key_Space);
+    u.warten.bisZeit(3000);  // picture 1 drawn; the clock read 3000 right after
+    ASSERT_EQ(server.offen.size(), 1u);
+    server.antworten(2998);  // the server had drawn it at 2998
+    EXPECT_EQ(u.warten.naechsteFrist(), 2998 + 350);
+
+    u.warten.bisZeit(3300);  // the press is handled at 3300, made at 3248
+    QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    taste.setTimestamp(3248);
+    QApplication::sendEvent(uebung, &taste);
+    EXPECT_EQ(text("txtLetzteIstzeit"), QStringLiteral("250"));
+    u.dienste.serverzeit = nullptr;
+}
+
 }  // namespace

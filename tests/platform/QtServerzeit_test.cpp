@@ -1,0 +1,104 @@
+// The X server's time on the program's clock, in a real X window: a drawing's moment comes back
+// between the readings around it, and a key sent through the X server carries a stamp that maps
+// to the moment it was sent, not to when the program handled it.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <optional>
+
+#include "core/Uhr.h"
+#include "platform/QtServerzeit.h"
+
+namespace {
+
+class Tastenfenster : public QWidget {
+public:
+    std::optional<unsigned long> stempel;
+    double behandelt = 0;
+    const Uhr* uhr = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!stempel) {
+            behandelt = uhr->Millisekunden();
+            stempel = e->timestamp();
+        }
+    }
+};
+
+class QtServerzeitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform (scripts/test.sh runs this under Xvfb)";
+        fenster.uhr = &uhr;
+        fenster.setGeometry(0, 0, 200, 200);
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    }
+    SteadyUhr uhr;
+    Tastenfenster fenster;
+};
+
+TEST_F(QtServerzeitTest, ZeichnungUmWirdBeantwortet) {
+    QtServerzeit serverzeit(uhr);
+    std::optional<double> antwort;
+    const double vorher = uhr.Millisekunden();
+    fenster.repaint();
+    serverzeit.gezeichnetUm(&fenster, &fenster, [&](double t) { antwort = t; });
+    QDeadlineTimer frist(5000);
+    while (!antwort && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double nachher = uhr.Millisekunden();
+    ASSERT_TRUE(antwort.has_value()) << "the server did not report the property change";
+    // The server's stamp is a whole millisecond: half a millisecond either way.
+    EXPECT_GE(*antwort, vorher - 1);
+    EXPECT_LE(*antwort, nachher);
+
+    // A window that is gone gets no answer, and the next request is still answered.
+    bool alteAntwort = false;
+    {
+        QObject kurzlebig;
+        serverzeit.gezeichnetUm(&fenster, &kurzlebig, [&](double) { alteAntwort = true; });
+    }
+    antwort.reset();
+    serverzeit.gezeichnetUm(&fenster, &fenster, [&](double t) { antwort = t; });
+    frist = QDeadlineTimer(5000);
+    while (!antwort && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(antwort.has_value());
+    EXPECT_FALSE(alteAntwort);
+}
+
+TEST_F(QtServerzeitTest, TastendruckTraegtDenZeitpunktDesServers) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is missing (scripts/setup.sh installs it)";
+    QtServerzeit serverzeit(uhr);
+    fenster.activateWindow();
+    fenster.setFocus();
+    const double vorher = uhr.Millisekunden();
+    // Sent through the X server while this program is busy elsewhere (blocked in waitForFinished).
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("key"), QStringLiteral("--window"),
+                       QString::number(fenster.winId()), QStringLiteral("space")});
+    const double gesendet = uhr.Millisekunden();
+    QThread::msleep(300);  // busy: handled only after this
+    QDeadlineTimer frist(5000);
+    while (!fenster.stempel && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(fenster.stempel.has_value()) << "no key arrived";
+    const double zeit = serverzeit.eingabezeit(*fenster.stempel, fenster.behandelt);
+    EXPECT_GE(zeit, vorher - 1);
+    EXPECT_LE(zeit, gesendet);
+    EXPECT_GE(fenster.behandelt - zeit, 250);  // the handling came much later
+    // A stamp the server did not give (a synthetic event) leaves the handling's reading.
+    EXPECT_EQ(serverzeit.eingabezeit(500, fenster.behandelt), fenster.behandelt);
+}
+
+}  // namespace
