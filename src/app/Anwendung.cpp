@@ -18,6 +18,7 @@
 #include "platform/QtDienste.h"
 #include "platform/QtDrucker.h"
 #include "platform/QtServerzeit.h"
+#include "platform/QtVorrang.h"
 #include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
 #include "statistics/frmStatistik.h"
@@ -90,6 +91,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     QtBildschirm bildschirm;
     QtDateiauswahl dateiauswahl;
     QtServerzeit serverzeit(uhr);
+    QtVorrang vorrang;
     QtDrucker drucker;
 
     Dienste dienste;
@@ -105,6 +107,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     dienste.navigator = &folge;
     dienste.zufall = &zufall;
     dienste.serverzeit = &serverzeit;
+    dienste.vorrang = &vorrang;
     dienste.programmBeenden = [] { QCoreApplication::quit(); };
 
     // The screens close themselves; the program ends only through the farewell screen.

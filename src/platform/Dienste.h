@@ -113,6 +113,19 @@ public:
                               std::function<void(double)> antwort) = 0;
 };
 
+// A higher scheduling priority for the UI thread while a training run is on the screen, as far
+// as the system grants it to the user, so that pictures appear on time on a busy computer. The
+// stored times do not depend on it (they come from the display server's stamps).
+class Vorrang {
+public:
+    enum class Stufe { Keine, Nice, Echtzeit };
+    virtual ~Vorrang() = default;
+    // Asks for it; returns what was granted (Keine: the run goes on at normal priority).
+    virtual Stufe anheben() = 0;
+    // Back to normal priority.
+    virtual void zuruecksetzen() = 0;
+};
+
 // The screens the program can go to. oeffnen() builds the screen afresh and shows it; the
 // calling screen closes itself afterwards. Returns false for a screen this build does not have
 // yet; the caller then stays where it is.
@@ -147,6 +160,7 @@ struct Dienste {
     Navigator* navigator = nullptr;
     Zufall* zufall = nullptr;               // the random pauses of a run
     Serverzeit* serverzeit = nullptr;       // none: input and drawing timed by the clock alone
+    Vorrang* vorrang = nullptr;             // none: runs at normal priority
     std::function<void()> programmBeenden;  // ends the program (after the farewell screen)
 };
 

@@ -155,6 +155,8 @@ frmÜbung::frmÜbung(Dienste& d)
 
 frmÜbung::~frmÜbung() {
     qApp->removeEventFilter(this);
+    if (d_.vorrang)
+        d_.vorrang->zuruecksetzen();
 }
 
 void frmÜbung::oeffnen() {
@@ -194,6 +196,9 @@ void frmÜbung::oeffnen() {
     cmdBreak_->raise();
     activateWindow();
     setFocus();
+    // For as long as this screen is open: pictures on time also on a busy computer.
+    if (d_.vorrang)
+        d_.vorrang->anheben();
 }
 
 void frmÜbung::bildLadenFuerZellen() {
