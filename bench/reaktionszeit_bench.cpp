@@ -1,35 +1,46 @@
-// Timing of the training screen under real waits and the real clock: how far a measured reaction
-// time lies from the true one, how late a picture appears after its deadline, and how much CPU
-// the UI thread burns while it waits. The project's waits (EreignisWarten: sleep in the event
-// loop, spin the last stretch) are compared with a plain busy wait that spins with
-// processEvents() all the time.
+// How precise the stored reaction times are, measured from outside through the real input path.
 //
-// A helper thread plays the patient: after each onset it sleeps until shortly before a chosen
-// clock reading, spins up to it, and posts a key press to the screen. The true reaction time is
-// that reading minus the onset; the measured one is the screen's own clock reading when it
-// handles the key minus the onset. Some presses are aimed into the last milliseconds of the
-// presentation, where the project's waits spin, the others land while they sleep.
+// The program side is the real training screen in a real X window with the real clock and the
+// program's own waits, running as a user's program would: without the right to raise its
+// priority, even when the benchmark runs as root. The measuring side is a process of its own on
+// its own X connection (XBeobachter.h), at real-time priority when it can get it: it sees each
+// picture appear through XDamage, presses the space key through XTest at a known CLOCK_MONOTONIC
+// reading a chosen reaction time later, and notes when a picture goes away. After the run the
+// stored whole-millisecond single times of the appended run are compared with the true ones
+// (press reading minus the seen appearance), in the order of the presses.
 //
-// Usage: reaktionszeit_bench [pages]   (7 x 4 cells per page, default 3 pages per driver)
-// Runs on the offscreen platform unless a display or QT_QPA_PLATFORM is set (e.g. xvfb-run -a).
+// Two runs in one invocation: the program's waits (EreignisWarten), then a plain busy wait that
+// spins with processEvents() all the time. For the onset and offset errors the screen notes the
+// deadline of the wait during which it drew or took away a picture.
+//
+// Usage: xvfb-run -a -s "-screen 0 1024x768x24" reaktionszeit_bench [pages] [--last] [--vorrang]
+//   pages      pages of 10 x 4 cells per method (default 25: 1000 presses each)
+//   --last     every core busy with a spinning child process meanwhile
+//   --vorrang  leave the program side its right to raise its priority (figures apart)
+// Exit code 1 when a goal is missed, 2 when the measurement itself failed.
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -39,11 +50,17 @@
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
 #include "platform/Zufall.h"
+#include "training/Auswertung.h"
 #include "training/frmUebung.h"
+
+// Xlib after every Qt header.
+#include "XBeobachter.h"
 
 namespace {
 
 constexpr double Sollzeit = 400;  // ms, mode fix
+constexpr int ZellenX = 10;
+constexpr int ZellenY = 4;
 
 double cpuSekunden(clockid_t uhr) {
     timespec t{};
@@ -51,50 +68,138 @@ double cpuSekunden(clockid_t uhr) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The real clock, remembering the reading that follows a mark: the onset that the run reads
-// right after the picture was drawn, and the reading the screen takes first when it handles a
-// key.
-class MessUhr : public Uhr {
+// --- The measuring side and the load, both started before Qt -----------------------------------
+
+class Beobachterkanal {
 public:
-    enum class Marke { Keine, Reizbeginn, Tastendruck };
-
-    double Millisekunden() const override {
-        const double t = echt_.Millisekunden();
-        if (marke_ != Marke::Keine) {
-            const Marke m = marke_;
-            marke_ = Marke::Keine;
-            beiLesung(m, t);
+    bool starten() {
+        int befehle[2], antworten[2];
+        if (pipe(befehle) != 0 || pipe(antworten) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ < 0)
+            return false;
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(befehle[1]);
+            close(antworten[0]);
+            beobachtung::Beobachter beobachter(befehle[0], antworten[1]);
+            _exit(beobachter.laufen());
         }
-        return t;
+        close(befehle[0]);
+        close(antworten[1]);
+        befehle_ = befehle[1];
+        antworten_ = antworten[0];
+        return true;
     }
-    QDateTime jetzt() const override { return echt_.jetzt(); }
 
-    void markieren(Marke m) const { marke_ = m; }
-    std::function<void(Marke, double)> beiLesung;
+    bool beginnen(const beobachtung::Sitzung& s, const std::vector<beobachtung::Zelle>& zellen) {
+        const auto befehl = beobachtung::Befehl::Beginnen;
+        return beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl) &&
+               beobachtung::ganzSchreiben(befehle_, &s, sizeof s) &&
+               beobachtung::ganzSchreiben(befehle_, zellen.data(),
+                                          zellen.size() * sizeof(beobachtung::Zelle));
+    }
+
+    bool beenden(beobachtung::Bericht& bericht, std::vector<beobachtung::Reizprotokoll>& reize) {
+        const auto befehl = beobachtung::Befehl::Beenden;
+        if (!beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl) ||
+            !beobachtung::ganzLesen(antworten_, &bericht, sizeof bericht) || bericht.anzahl < 0)
+            return false;
+        reize.resize(static_cast<size_t>(bericht.anzahl));
+        return beobachtung::ganzLesen(antworten_, reize.data(),
+                                      reize.size() * sizeof(beobachtung::Reizprotokoll));
+    }
+
+    void schliessen() {
+        if (pid_ <= 0)
+            return;
+        const auto befehl = beobachtung::Befehl::Schluss;
+        beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl);
+        close(befehle_);
+        close(antworten_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
 private:
-    SteadyUhr echt_;
-    mutable Marke marke_ = Marke::Keine;
+    pid_t pid_ = -1;
+    int befehle_ = -1;
+    int antworten_ = -1;
 };
 
+std::vector<pid_t> lastStarten() {
+    std::vector<pid_t> kinder;
+    const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < kerne; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            volatile unsigned long x = 0;
+            for (;;)
+                x = x + 1;
+        }
+        if (pid > 0)
+            kinder.push_back(pid);
+    }
+    return kinder;
+}
+
+void lastBeenden(const std::vector<pid_t>& kinder) {
+    for (pid_t pid : kinder) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// The program side as a user's program: neither real-time scheduling nor a lower nice value may
+// be had, even as root (CAP_SYS_NICE is given up). Returns whether a request for SCHED_FIFO is
+// now refused.
+bool vorrangAbgeben() {
+    const rlimit keins{0, 0};
+    setrlimit(RLIMIT_RTPRIO, &keins);
+    setrlimit(RLIMIT_NICE, &keins);
+    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct daten[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &kopf, daten) != 0)
+        return false;
+    const auto maske = static_cast<__u32>(CAP_TO_MASK(CAP_SYS_NICE));
+    auto& teil = daten[CAP_TO_INDEX(CAP_SYS_NICE)];
+    teil.effective &= ~maske;
+    teil.permitted &= ~maske;
+    teil.inheritable &= ~maske;
+    if (syscall(SYS_capset, &kopf, daten) != 0)
+        return false;
+    sched_param p{};
+    p.sched_priority = 1;
+    if (sched_setscheduler(0, SCHED_FIFO, &p) == 0) {
+        p.sched_priority = 0;
+        sched_setscheduler(0, SCHED_OTHER, &p);
+        return false;
+    }
+    return true;
+}
+
+// --- The program side ----------------------------------------------------------------------------
+
 // Passes every wait on and remembers the deadline of the one whose callback is running.
-class MessWarten : public Warten {
+class FristMerkendesWarten : public Warten {
 public:
-    explicit MessWarten(Warten& innen) : innen_(innen) {}
+    explicit FristMerkendesWarten(Warten& innen) : innen_(innen) {}
     Kennung bis(double frist, Art art, QObject* kontext, std::function<void()> danach) override {
         return innen_.bis(frist, art, kontext, [this, frist, danach = std::move(danach)] {
+            const double vorher = laufendeFrist;
             laufendeFrist = frist;
-            aufgewacht = uhr_.Millisekunden();
             danach();
+            laufendeFrist = vorher;
         });
     }
     void abbrechen(Kennung kennung) override { innen_.abbrechen(kennung); }
-    double laufendeFrist = -1;
-    double aufgewacht = -1;  // clock reading when that callback began
+
+    double laufendeFrist = -1;  // program clock; -1 outside a wait's callback
 
 private:
     Warten& innen_;
-    SteadyUhr uhr_;
 };
 
 // The plain way: from the first wait on, spin reading the clock and handling every pending
@@ -154,7 +259,7 @@ private:
 
 struct StilleMeldungen : Meldungen {
     void zeigen(const QString& text) override {
-        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     void hinweisZeigen(const QString& text, const QString&) override { zeigen(text); }
 };
@@ -169,126 +274,66 @@ struct EndeNavigator : Navigator {
     }
 };
 
-// The training screen that marks the reading right after a picture was drawn: the onset.
+// What the screen did, one entry per picture shown: its cell and the deadlines (program clock)
+// of the waits during which it was drawn and, if it was, taken away unhit.
+struct Darbietungen {
+    std::vector<int> zelle;
+    std::vector<double> beginnFrist;
+    std::vector<double> endeFrist;  // -1: the picture stayed (hit)
+};
+
 class MessUebung : public frmÜbung {
 public:
-    MessUebung(Dienste& d, const MessUhr& uhr) : frmÜbung(d), uhr_(uhr) {}
+    MessUebung(Dienste& d, const FristMerkendesWarten& warten, Darbietungen& darbietungen)
+        : frmÜbung(d), warten_(warten), darbietungen_(darbietungen) {}
+
     void bildZeigen(int k) override {
         frmÜbung::bildZeigen(k);
-        uhr_.markieren(MessUhr::Marke::Reizbeginn);
+        darbietungen_.zelle.push_back(k);
+        darbietungen_.beginnFrist.push_back(warten_.laufendeFrist);
+        darbietungen_.endeFrist.push_back(-1);
+    }
+    void bildVerbergenRahmenFuellen(int k) override {
+        frmÜbung::bildVerbergenRahmenFuellen(k);
+        if (!darbietungen_.endeFrist.empty())
+            darbietungen_.endeFrist.back() = warten_.laufendeFrist;
     }
 
 private:
-    const MessUhr& uhr_;
+    const FristMerkendesWarten& warten_;
+    Darbietungen& darbietungen_;
 };
 
-// Marks the reading the screen takes first when it handles a key; installed after the screen's
-// own filter, so it runs just before it.
-class TastenMarke : public QObject {
-public:
-    TastenMarke(const MessUhr& uhr, QWidget* fenster) : uhr_(uhr), fenster_(fenster) {}
-
-protected:
-    bool eventFilter(QObject* ziel, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && ziel == fenster_)
-            uhr_.markieren(MessUhr::Marke::Tastendruck);
-        return false;
-    }
-
-private:
-    const MessUhr& uhr_;
-    QWidget* fenster_;
-};
-
-// The patient: a key press at a chosen clock reading after each onset.
-class Tipper {
-public:
-    Tipper(QWidget* fenster, std::vector<double> verzoegerungen)
-        : gesendet(verzoegerungen.size(), -1),
-          fenster_(fenster),
-          verzoegerungen_(std::move(verzoegerungen)) {}
-
-    void reizBeginnt(int nummer, double beginn) {
-        beginn_.store(beginn);
-        nummer_.store(nummer, std::memory_order_release);
-    }
-    void starten() {
-        faden_ = std::thread([this] { laufen(); });
-    }
-    void beenden() {
-        ende_ = true;
-        faden_.join();
-    }
-    double cpuSekunden = 0;
-    std::vector<double> gesendet;  // by stimulus: the reading at which the key was posted
-
-private:
-    void laufen() {
-        using namespace std::chrono;
-        const SteadyUhr uhr;
-        int gesehen = 0;
-        while (!ende_) {
-            const int n = nummer_.load(std::memory_order_acquire);
-            if (n == gesehen || n >= static_cast<int>(verzoegerungen_.size())) {
-                std::this_thread::sleep_for(microseconds(200));
-                continue;
-            }
-            gesehen = n;
-            const double ziel = beginn_.load() + verzoegerungen_[static_cast<size_t>(n)];
-            // Sleep to shortly before the reading, then spin up to it.
-            std::this_thread::sleep_until(steady_clock::time_point(
-                duration_cast<steady_clock::duration>(duration<double, std::milli>(ziel - 2))));
-            double t = uhr.Millisekunden();
-            while (t < ziel)
-                t = uhr.Millisekunden();
-            gesendet[static_cast<size_t>(n)] = t;
-            QCoreApplication::postEvent(
-                fenster_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
-                                        QStringLiteral(" ")));
+// CLOCK_MONOTONIC minus the program's clock, read where the two readings lie closest together.
+double uhrversatz(const Uhr& uhr) {
+    double bester = 1e9, versatz = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double a = beobachtung::monotonMs();
+        const double u = uhr.Millisekunden();
+        const double b = beobachtung::monotonMs();
+        if (b - a < bester) {
+            bester = b - a;
+            versatz = (a + b) / 2 - u;
         }
-        cpuSekunden = ::cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
     }
-
-    QWidget* fenster_;
-    std::vector<double> verzoegerungen_;
-    std::atomic<int> nummer_{0};
-    std::atomic<double> beginn_{0};
-    std::atomic<bool> ende_{false};
-    std::thread faden_;
-};
-
-struct Kennzahlen {
-    double median = 0, p99 = 0, max = 0;
-    size_t n = 0;
-    size_t ueberHalberMs = 0;  // values above the 0.5 ms target
-};
-
-Kennzahlen auswerten(std::vector<double> werte) {
-    Kennzahlen k;
-    if (werte.empty())
-        return k;
-    std::sort(werte.begin(), werte.end());
-    k.n = werte.size();
-    const size_t m = werte.size() / 2;
-    k.median = werte.size() % 2 ? werte[m] : (werte[m - 1] + werte[m]) / 2;
-    k.p99 = werte[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(werte.size()))) - 1];
-    k.max = werte.back();
-    k.ueberHalberMs = static_cast<size_t>(
-        std::count_if(werte.begin(), werte.end(), [](double w) { return w > 0.5; }));
-    return k;
+    return versatz;
 }
 
-struct Messung {
-    Kennzahlen reaktion;     // measured minus true reaction time, ms
-    Kennzahlen beginn;       // onset minus deadline, ms
-    Kennzahlen wecken;       // start of the deadline's callback minus deadline, ms
-    double cpuUiThread = 0;  // CPU seconds per wall second
-    double cpuProzess = 0;   // without the helper thread
-    double dauer = 0;        // s
-    int gueltig = 0;
+struct Laufdaten {
+    QString fehler;
+    std::vector<int> gespeichert;  // the appended run's single times, in order
+    Darbietungen darbietungen;
+    beobachtung::Bericht bericht;
+    std::vector<beobachtung::Reizprotokoll> reize;
+    double versatz = 0;  // CLOCK_MONOTONIC minus the program's clock, ms
+    double cpuUi = 0;    // CPU seconds per wall second
+    double cpuProzess = 0;
+    double dauer = 0;  // s
 };
 
-Messung messen(Warten& wartenInnen, const QString& ordner, int seiten) {
+Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, Beobachterkanal& beobachter,
+                     const QString& ordner, int seiten, unsigned saat) {
+    Laufdaten l;
     ProgrammZustand z(ordner);
     QtBildschirm bildschirm;
     const double W = bildschirm.breiteTwips();
@@ -297,6 +342,8 @@ Messung messen(Warten& wartenInnen, const QString& ordner, int seiten) {
     z.personen.Personenkennung = QStringLiteral("Messung");
     Optionen& o = z.optionen;
     OptionenZuruecksetzen(o, z.standard);
+    o.AnzahlX = ZellenX;
+    o.AnzahlY = ZellenY;
     o.AnzahlSeiten = static_cast<int16_t>(seiten);
     o.PauseMin = 300;
     o.PauseMax = 600;
@@ -307,17 +354,15 @@ Messung messen(Warten& wartenInnen, const QString& ordner, int seiten) {
     z.Bildpfad = QStringLiteral(GLITZER_ASSETS_DIR "/Bilder/Herzchen.bmp");
     z.lauf.AktuelleSollzeit = Sollzeit;
     z.lauf.LaufBeendet = 0;
-    const int reize = o.AnzahlX * o.AnzahlY * seiten;
-    z.lauf.ErfolgZuwachs = 45.0 / reize;
+    z.lauf.ErfolgZuwachs = 45.0 / (ZellenX * ZellenY * seiten);
 
-    MessUhr uhr;
-    MessWarten warten(wartenInnen);
+    // The program's services as main makes them, with silent sound and messages.
+    FristMerkendesWarten warten(wartenInnen);
     StilleMeldungen meldungen;
     StillerKlang klang;
     EndeNavigator navigator;
-    SaatZufall pausen(SaatZufall::keimAusTageszeit());
+    SaatZufall pausen(saat);
     Dienste d;
-    d.zufall = &pausen;
     d.zustand = &z;
     d.uhr = &uhr;
     d.warten = &warten;
@@ -325,91 +370,169 @@ Messung messen(Warten& wartenInnen, const QString& ordner, int seiten) {
     d.klang = &klang;
     d.bildschirm = &bildschirm;
     d.navigator = &navigator;
+    d.zufall = &pausen;
 
-    // Four presses in five land while the waits sleep, one in the last 2.5 ms of the
-    // presentation, where the project's waits spin.
-    std::mt19937 zufall(4711);
-    std::vector<double> verzoegerungen(static_cast<size_t>(reize) + 1, 0);
-    for (size_t i = 1; i < verzoegerungen.size(); ++i)
-        verzoegerungen[i] = i % 5 == 0
-                                ? Sollzeit - std::uniform_real_distribution<>(0.1, 2.5)(zufall)
-                                : std::uniform_real_distribution<>(150, 380)(zufall);
-
-    auto* fenster = new MessUebung(d, uhr);
+    auto* fenster = new MessUebung(d, warten, l.darbietungen);
     fenster->oeffnen();
-    Tipper tipper(fenster, verzoegerungen);
-    TastenMarke marke(uhr, fenster);
-    qApp->installEventFilter(&marke);
+    QCoreApplication::processEvents();
 
-    int nummer = 0;
-    std::vector<double> beginn(verzoegerungen.size(), -1), frist(verzoegerungen.size(), -1),
-        geweckt(verzoegerungen.size(), -1), behandelt(verzoegerungen.size(), -1);
-    uhr.beiLesung = [&](MessUhr::Marke m, double t) {
-        if (m == MessUhr::Marke::Reizbeginn) {
-            ++nummer;
-            beginn[static_cast<size_t>(nummer)] = t;
-            frist[static_cast<size_t>(nummer)] = warten.laufendeFrist;
-            geweckt[static_cast<size_t>(nummer)] = warten.aufgewacht;
-            tipper.reizBeginnt(nummer, t);
-        } else if (nummer > 0 && behandelt[static_cast<size_t>(nummer)] < 0) {
-            behandelt[static_cast<size_t>(nummer)] = t;
+    beobachtung::Sitzung sitzung;
+    sitzung.fenster = static_cast<uint32_t>(fenster->winId());
+    sitzung.zellenProSeite = ZellenX * ZellenY;
+    sitzung.sollzeit = Sollzeit;
+    sitzung.saat = saat;
+    std::vector<beobachtung::Zelle> zellen;
+    const double dpr = fenster->devicePixelRatioF();
+    for (int k = 1; k <= sitzung.zellenProSeite; ++k) {
+        const auto* bild = fenster->findChild<QWidget*>(QStringLiteral("imgHeart_%1").arg(k));
+        if (bild == nullptr) {
+            l.fehler = QStringLiteral("cell %1 not found on the training screen").arg(k);
+            delete fenster;
+            return l;
         }
-    };
+        const QPoint lage = bild->mapTo(fenster, QPoint(0, 0));
+        zellen.push_back({static_cast<int32_t>(std::lround(lage.x() * dpr)),
+                          static_cast<int32_t>(std::lround(lage.y() * dpr)),
+                          static_cast<int32_t>(std::lround(bild->width() * dpr)),
+                          static_cast<int32_t>(std::lround(bild->height() * dpr))});
+    }
+    if (!beobachter.beginnen(sitzung, zellen)) {
+        l.fehler = QStringLiteral("the watcher is gone");
+        delete fenster;
+        return l;
+    }
 
-    tipper.starten();
-    QTimer::singleShot(300, fenster, [fenster] {
-        QCoreApplication::postEvent(fenster, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space,
-                                                           Qt::NoModifier, QStringLiteral(" ")));
-    });
-    const double wand0 = uhr.Millisekunden();
+    l.versatz = uhrversatz(uhr);
+    const double wand0 = beobachtung::monotonMs();
     const double ui0 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
     const double prozess0 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
     QApplication::exec();
     const double ui1 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
     const double prozess1 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
-    const double wand1 = uhr.Millisekunden();
-    tipper.beenden();
-    qApp->removeEventFilter(&marke);
+    l.dauer = (beobachtung::monotonMs() - wand0) / 1000;
+    l.cpuUi = (ui1 - ui0) / l.dauer;
+    l.cpuProzess = (prozess1 - prozess0) / l.dauer;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    Messung m;
-    std::vector<double> reaktion, onset, aufwachen;
-    for (size_t i = 1; i < verzoegerungen.size(); ++i) {
-        if (beginn[i] >= 0 && frist[i] >= 0) {
-            onset.push_back(beginn[i] - frist[i]);
-            aufwachen.push_back(geweckt[i] - frist[i]);
-        }
-        if (behandelt[i] >= 0 && tipper.gesendet[i] >= 0)
-            reaktion.push_back(behandelt[i] - tipper.gesendet[i]);
+    if (!beobachter.beenden(l.bericht, l.reize)) {
+        l.fehler = QStringLiteral("the watcher sent no report");
+        return l;
     }
-    m.reaktion = auswerten(reaktion);
-    m.beginn = auswerten(onset);
-    m.wecken = auswerten(aufwachen);
-    m.dauer = (wand1 - wand0) / 1000;
-    m.cpuUiThread = (ui1 - ui0) / m.dauer;
-    m.cpuProzess = (prozess1 - prozess0 - tipper.cpuSekunden) / m.dauer;
-    m.gueltig = z.lauf.AnzahlGueltig;
+    if (l.bericht.eingerichtet == 0) {
+        l.fehler = QStringLiteral("the watcher has no X display with XDamage and XTest");
+        return l;
+    }
+    // What the save screen stores: the run appended to the person's results.
+    const Anhaengeergebnis anhaengen =
+        laufAnhaengen(z, z.lauf.AktuelleZelle, QDateTime::currentDateTime());
+    if (!anhaengen.angehaengt) {
+        l.fehler = QStringLiteral("run not appended: ") + anhaengen.meldungen.join(' ');
+        return l;
+    }
+    const Ergebnisse& e = z.ergebnisse;
+    const int k = e.AnzahlMessungen;
+    for (int i = 1; i <= e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)]; ++i)
+        l.gespeichert.push_back(e.Reaktionszeiten(k, i));
+    return l;
+}
+
+// --- Evaluation ----------------------------------------------------------------------------------
+
+struct Streuung {
+    double median = 0;
+    double p99 = 0;  // of the absolute values
+    double min = 0, max = 0;
+    size_t n = 0;
+};
+
+Streuung streuung(std::vector<double> werte) {
+    Streuung s;
+    if (werte.empty())
+        return s;
+    std::sort(werte.begin(), werte.end());
+    s.n = werte.size();
+    const size_t m = werte.size() / 2;
+    s.median = werte.size() % 2 ? werte[m] : (werte[m - 1] + werte[m]) / 2;
+    s.min = werte.front();
+    s.max = werte.back();
+    std::vector<double> betraege;
+    for (double w : werte)
+        betraege.push_back(std::abs(w));
+    std::sort(betraege.begin(), betraege.end());
+    s.p99 = betraege[static_cast<size_t>(std::ceil(0.99 * static_cast<double>(s.n))) - 1];
+    return s;
+}
+
+struct Methode {
+    QString fehler;
+    Streuung reaktion;  // stored minus true reaction time
+    size_t zuKurz = 0;  // stored shorter than true by more than 1.5 ms
+    Streuung beginn;    // picture seen minus the deadline it was drawn for
+    Streuung ende;      // picture seen gone minus the end of its presentation
+    Streuung dauer;     // presentation seen minus the target time
+    double cpuUi = 0, cpuProzess = 0, laufdauer = 0;
+    bool echtzeit = false;
+};
+
+Methode auswerten(const Laufdaten& l) {
+    Methode m;
+    m.fehler = l.fehler;
+    m.cpuUi = l.cpuUi;
+    m.cpuProzess = l.cpuProzess;
+    m.laufdauer = l.dauer;
+    m.echtzeit = l.bericht.echtzeit != 0;
+    if (!m.fehler.isEmpty())
+        return m;
+
+    // Every press the watcher sent must have been stored as the time of its picture.
+    std::vector<const beobachtung::Reizprotokoll*> gedrueckt;
+    for (const auto& r : l.reize)
+        if (r.gedrueckt >= 0)
+            gedrueckt.push_back(&r);
+    if (gedrueckt.size() != l.gespeichert.size()) {
+        m.fehler = QStringLiteral("%1 presses sent, %2 times stored")
+                       .arg(gedrueckt.size())
+                       .arg(l.gespeichert.size());
+        return m;
+    }
+    std::vector<double> reaktion;
+    for (size_t i = 0; i < gedrueckt.size(); ++i) {
+        const double wahr = gedrueckt[i]->gedrueckt - gedrueckt[i]->erschienen;
+        const double fehler = l.gespeichert[i] - wahr;
+        reaktion.push_back(fehler);
+        if (fehler < -1.5)
+            ++m.zuKurz;
+    }
+    m.reaktion = streuung(reaktion);
+
+    // The pictures seen must be the pictures shown, cell for cell.
+    const Darbietungen& d = l.darbietungen;
+    bool gleich = d.zelle.size() == l.reize.size();
+    for (size_t i = 0; gleich && i < d.zelle.size(); ++i)
+        gleich = d.zelle[i] == l.reize[i].zelle;
+    if (!gleich) {
+        m.fehler = QStringLiteral("%1 pictures shown, %2 seen, not the same cells")
+                       .arg(d.zelle.size())
+                       .arg(l.reize.size());
+        return m;
+    }
+    std::vector<double> beginn, ende, dauer;
+    for (size_t i = 0; i < l.reize.size(); ++i) {
+        const auto& r = l.reize[i];
+        if (d.beginnFrist[i] >= 0)
+            beginn.push_back(r.erschienen - (d.beginnFrist[i] + l.versatz));
+        if (d.endeFrist[i] >= 0 && r.verschwunden >= 0) {
+            ende.push_back(r.verschwunden - (d.endeFrist[i] + l.versatz));
+            dauer.push_back(r.verschwunden - r.erschienen - Sollzeit);
+        }
+    }
+    m.beginn = streuung(beginn);
+    m.ende = streuung(ende);
+    m.dauer = streuung(dauer);
     return m;
 }
 
-void zeile(const char* name, const Messung& m) {
-    std::printf(
-        "%-16s %7.3f %7.3f %7.3f  | %7.3f %7.3f %7.3f  | %7.3f %7.3f %7.3f  | %6.1f %6.1f  "
-        "| %4zu %4zu %6.1f\n",
-        name, m.reaktion.median, m.reaktion.p99, m.reaktion.max, m.beginn.median, m.beginn.p99,
-        m.beginn.max, m.wecken.median, m.wecken.p99, m.wecken.max, 100 * m.cpuUiThread,
-        100 * m.cpuProzess, m.reaktion.n, m.beginn.n, m.dauer);
-}
-
-void ueberschreitungen(const char* name, const Messung& m) {
-    std::printf(
-        "%-16s Reaktionszeitfehler > 0,5 ms: %zu von %zu, Reizbeginn - Frist > 0,5 ms: %zu "
-        "von %zu (davon Aufwachen > 0,5 ms: %zu)\n",
-        name, m.reaktion.ueberHalberMs, m.reaktion.n, m.beginn.ueberHalberMs, m.beginn.n,
-        m.wecken.ueberHalberMs);
-}
-
-}  // namespace
+// --- Report --------------------------------------------------------------------------------------
 
 // The machine's load average over the last minute: the figures mean little on a busy machine.
 QString lastmittel() {
@@ -419,55 +542,140 @@ QString lastmittel() {
     return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 0);
 }
 
+void streuungszeile(const char* name, const Streuung& a, const Streuung& b) {
+    const auto teil = [](const Streuung& s) {
+        std::printf(" | %+7.2f %6.2f %+7.2f %+7.2f %5zu", s.median, s.p99, s.min, s.max, s.n);
+    };
+    std::printf("%-30s", name);
+    teil(a);
+    teil(b);
+    std::printf("\n");
+}
+
+void zahlzeile(const char* name, double a, double b, int stellen) {
+    std::printf("%-30s | %7.*f%30s | %7.*f\n", name, stellen, a, "", stellen, b);
+}
+
+bool ziel(const char* name, double wert, bool erreicht) {
+    std::printf("  %-58s %8.2f  %s\n", name, wert, erreicht ? "met" : "MISSED");
+    return erreicht;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    int seiten = 25;
+    bool mitLast = false;
+    bool mitVorrang = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--last") == 0)
+            mitLast = true;
+        else if (std::strcmp(argv[i], "--vorrang") == 0)
+            mitVorrang = true;
+        else
+            seiten = std::max(1, std::atoi(argv[i]));
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr,
+                     "reaktionszeit_bench needs an X display, e.g.\n"
+                     "  xvfb-run -a -s \"-screen 0 1024x768x24\" %s [pages] [--last]\n",
+                     argv[0]);
+        return 2;
+    }
+    // Before Qt starts any thread: the watcher, the load, and the program side's rights.
+    signal(SIGPIPE, SIG_IGN);
+    Beobachterkanal beobachter;
+    if (!beobachter.starten()) {
+        std::fprintf(stderr, "cannot start the watcher process\n");
+        return 2;
+    }
+    const QString lastVorher = lastmittel();
+    const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
+    const bool ohneVorrang = !mitVorrang && vorrangAbgeben();
+
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir laufzeit;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", laufzeit.path().toUtf8());
-    QString konfig;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        konfig = laufzeit.path() + "/bildschirm.json";
-        QFile f(konfig);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,)"
-                    R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + konfig).toUtf8());
-    }
     QApplication app(argc, argv);
     schriftersatzEinrichten();
-    const int seiten = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir ordner;
     QDir(ordner.path()).mkpath(QStringLiteral("Daten"));
 
-    const QString lastVorher = lastmittel();
-    SteadyUhr echteUhr;
-    EreignisWarten ereignisWarten(echteUhr);
-    BusyWarten busyWarten(echteUhr);
-    const Messung projekt = messen(ereignisWarten, ordner.path(), seiten);
-    const Messung busy = messen(busyWarten, ordner.path(), seiten);
+    SteadyUhr uhr;
+    EreignisWarten ereignisWarten(uhr);
+    BusyWarten busyWarten(uhr);
+    const unsigned saat = SaatZufall::keimAusTageszeit();
+    const Methode projekt =
+        auswerten(laufMessen(ereignisWarten, uhr, beobachter, ordner.path(), seiten, saat));
+    std::fprintf(stderr, "program's waits: %.0f s\n", projekt.laufdauer);
+    const Methode busy =
+        auswerten(laufMessen(busyWarten, uhr, beobachter, ordner.path(), seiten, saat + 1));
+    std::fprintf(stderr, "busy wait: %.0f s\n", busy.laufdauer);
+    beobachter.schliessen();
+    lastBeenden(last);
 
     std::printf(
-        "Plattform: %s, %d Seiten zu 7 x 4 Reizen je Treiber, Sollzeit %.0f ms, "
-        "Last (1 min) vorher %s, nachher %s, %u Kerne\n\n",
-        qPrintable(QGuiApplication::platformName()), seiten, Sollzeit, qPrintable(lastVorher),
-        qPrintable(lastmittel()), std::thread::hardware_concurrency());
-    std::printf("%-16s %-25s | %-25s | %-25s | %-13s | %-16s\n", "", "Reaktionszeitfehler [ms]",
-                "Reizbeginn - Frist [ms]", "davon Aufwachen [ms]", "CPU [% Kern]", "Anzahl, Dauer");
-    std::printf("%-16s %7s %7s %7s  | %7s %7s %7s  | %7s %7s %7s  | %6s %6s  | %4s %4s %6s\n",
-                "Treiber", "Median", "p99", "Max", "Median", "p99", "Max", "Median", "p99", "Max",
-                "UI", "Proz.", "RZ", "RB", "s");
-    zeile("EreignisWarten", projekt);
-    zeile("Busy-Wait", busy);
-    std::printf("\n");
-    ueberschreitungen("EreignisWarten", projekt);
-    ueberschreitungen("Busy-Wait", busy);
+        "Platform %s, %d pages of %d x %d cells per method, target time %.0f ms, %s, "
+        "%u cores, load average (1 min) before %s, after %s\n",
+        qPrintable(QGuiApplication::platformName()), seiten, ZellenX, ZellenY, Sollzeit,
+        mitLast ? "every core loaded" : "idle", std::thread::hardware_concurrency(),
+        qPrintable(lastVorher), qPrintable(lastmittel()));
+    std::printf("Watcher at SCHED_FIFO: %s. Program side: %s.\n\n",
+                projekt.echtzeit ? "yes" : "NO (figures include its own scheduling delays)",
+                ohneVorrang ? "normal priority, may not raise it"
+                            : "may raise its priority (figures apart from the goals)");
+    bool gemessen = true;
+    for (const Methode* m : {&projekt, &busy})
+        if (!m->fehler.isEmpty()) {
+            std::printf("%s: MEASUREMENT FAILED: %s\n",
+                        m == &projekt ? "program's waits" : "busy wait", qPrintable(m->fehler));
+            gemessen = false;
+        }
+    if (!gemessen)
+        return 2;
+
+    std::printf("%-30s | %-37s | %-37s\n", "[ms]", "program's waits (EreignisWarten)",
+                "plain busy wait");
+    std::printf("%-30s | %7s %6s %7s %7s %5s | %7s %6s %7s %7s %5s\n", "", "median", "p99|x|",
+                "min", "max", "n", "median", "p99|x|", "min", "max", "n");
+    streuungszeile("stored - true reaction time", projekt.reaktion, busy.reaktion);
+    streuungszeile("picture appeared - deadline", projekt.beginn, busy.beginn);
+    streuungszeile("picture gone - deadline", projekt.ende, busy.ende);
+    streuungszeile("presentation - target time", projekt.dauer, busy.dauer);
+    zahlzeile("stored too short by > 1.5 ms", static_cast<double>(projekt.zuKurz),
+              static_cast<double>(busy.zuKurz), 0);
+    zahlzeile("CPU UI thread [% of a core]", 100 * projekt.cpuUi, 100 * busy.cpuUi, 1);
+    zahlzeile("CPU program [% of a core]", 100 * projekt.cpuProzess, 100 * busy.cpuProzess, 1);
+    zahlzeile("run [s]", projekt.laufdauer, busy.laufdauer, 0);
     std::printf(
-        "\nReaktionszeitfehler = Uhrlesung beim Behandeln der Taste - Uhrlesung beim "
-        "Absenden (ungerundet).\nCPU: UI-Thread bzw. Prozess ohne den Tipp-Faden, je "
-        "Sekunde Wanduhr.\n");
-    const bool ziel =
-        projekt.reaktion.p99 <= 0.5 && projekt.beginn.p99 <= 0.5 && projekt.cpuUiThread <= 0.10;
-    std::printf("Ziele fuer EreignisWarten (p99 <= 0,5 ms, CPU <= 10 %%): %s\n",
-                ziel ? "erreicht" : "VERFEHLT");
-    return 0;
+        "\nTrue reaction time: the watcher's clock reading just before the key press minus the "
+        "damage event\nthat showed the picture; stored: the run's whole milliseconds. p99|x|: "
+        "99th percentile of the\nabsolute values. Picture gone: pictures taken away unhit at "
+        "the end of their presentation.\n\n");
+
+    bool erreicht = true;
+    std::printf("Goals for the program's waits (%s):\n", mitLast ? "every core loaded" : "idle");
+    if (!mitLast) {
+        erreicht &= ziel("stored - true: median within +-0.5 ms", projekt.reaktion.median,
+                         std::abs(projekt.reaktion.median) <= 0.5);
+        erreicht &= ziel("stored - true: p99 of |x| <= 2 ms", projekt.reaktion.p99,
+                         projekt.reaktion.p99 <= 2);
+        erreicht &= ziel("picture appeared - deadline: p99 of |x| <= 1 ms", projekt.beginn.p99,
+                         projekt.beginn.n > 0 && projekt.beginn.p99 <= 1);
+        erreicht &= ziel("picture gone - deadline: p99 of |x| <= 1 ms", projekt.ende.p99,
+                         projekt.ende.n > 0 && projekt.ende.p99 <= 1);
+    } else {
+        erreicht &= ziel("stored - true: p99 of |x| <= 3 ms", projekt.reaktion.p99,
+                         projekt.reaktion.p99 <= 3);
+        erreicht &= ziel("stored times too short by > 1.5 ms: none",
+                         static_cast<double>(projekt.zuKurz), projekt.zuKurz == 0);
+        erreicht &= ziel("stored - true: p99 of |x| below the busy wait's", projekt.reaktion.p99,
+                         projekt.reaktion.p99 < busy.reaktion.p99);
+    }
+    erreicht &=
+        ziel("CPU of the UI thread <= 10 % of a core", 100 * projekt.cpuUi, projekt.cpuUi <= 0.10);
+    if (!ohneVorrang)
+        std::printf("(the program side could raise its priority: not the goals' condition)\n");
+    return erreicht ? 0 : 1;
 }

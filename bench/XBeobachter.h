@@ -1,0 +1,362 @@
+#pragma once
+
+// The watching side of the reaction-time benchmark: a process of its own on its own X
+// connection (plain Xlib, no Qt) that plays the patient. It sees each picture appear through
+// XDamage on the training window, reads the cell's pixels to tell the heart's red, stamps the
+// onset with CLOCK_MONOTONIC, and presses the space key through XTest at a chosen reaction time
+// after it. It also notes when the picture goes away again.
+//
+// The program side talks to it through two pipes (Befehl, then for Beginnen a Sitzung and its
+// cells; after Beenden the watcher answers with a Bericht and one Reizprotokoll per picture).
+//
+// Include after every Qt header: Xlib defines KeyPress, True, False and more; they are
+// undefined at the end of this file.
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+namespace beobachtung {
+
+inline double monotonMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+inline bool ganzSchreiben(int fd, const void* daten, size_t laenge) {
+    const char* p = static_cast<const char*>(daten);
+    while (laenge > 0) {
+        const ssize_t n = write(fd, p, laenge);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        laenge -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+inline bool ganzLesen(int fd, void* daten, size_t laenge) {
+    char* p = static_cast<char*>(daten);
+    while (laenge > 0) {
+        const ssize_t n = read(fd, p, laenge);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        laenge -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class Befehl : int32_t { Beginnen = 1, Beenden = 2, Schluss = 3 };
+
+// A cell of the grid in window pixels.
+struct Zelle {
+    int32_t x = 0, y = 0, breite = 0, hoehe = 0;
+};
+
+struct Sitzung {
+    uint32_t fenster = 0;  // X window id of the training screen
+    int32_t zellenProSeite = 0;
+    double sollzeit = 0;  // ms
+    uint32_t saat = 0;    // for the chosen reaction times
+};
+
+// One picture as the watcher saw it; all readings on CLOCK_MONOTONIC in ms, -1 for none.
+struct Reizprotokoll {
+    double erschienen = -1;    // damage event that showed the heart in the cell
+    double gedrueckt = -1;     // reading just before the key press was sent
+    double verschwunden = -1;  // first damage after it that showed the cell without the heart
+    double gewollt = 0;        // the reaction time aimed at
+    int32_t zelle = 0;         // 1-based, as the program counts
+    int32_t reserviert = 0;
+};
+
+struct Bericht {
+    int32_t anzahl = 0;        // Reizprotokoll records that follow
+    int32_t echtzeit = 0;      // 1: the watcher ran at SCHED_FIFO
+    int32_t xFehler = 0;       // X errors (e.g. the window gone before the damage was freed)
+    int32_t eingerichtet = 0;  // 1: X connection, XDamage and XTest were available
+};
+
+// The reaction times the watcher aims at: seven in ten spread over 150 to 380 ms, two into the
+// last 2.5 ms of the presentation, one after its end (so that the picture is taken away and its
+// end can be timed).
+inline double gewollteReaktionszeit(int nummer, double sollzeit, std::mt19937& zufall) {
+    const int art = nummer % 10;
+    if (art < 7)
+        return std::uniform_real_distribution<>(150, 380)(zufall);
+    if (art < 9)
+        return sollzeit - std::uniform_real_distribution<>(0.1, 2.5)(zufall);
+    return sollzeit + std::uniform_real_distribution<>(5, 60)(zufall);
+}
+
+// The heart's red against the white of the picture, the grey face and the dark purple of a
+// filled frame.
+inline bool herzrot(unsigned long pixel, const XImage* bild) {
+    const auto kanal = [pixel](unsigned long maske) {
+        if (maske == 0)
+            return 0ul;
+        unsigned long wert = pixel & maske;
+        while ((maske & 1ul) == 0) {
+            maske >>= 1;
+            wert >>= 1;
+        }
+        return wert * 255 / maske;
+    };
+    const unsigned long r = kanal(bild->red_mask);
+    const unsigned long g = kanal(bild->green_mask);
+    const unsigned long b = kanal(bild->blue_mask);
+    return r > 120 && g < 90 && b < 100 && r > b + 60;
+}
+
+inline int xFehlerZaehler = 0;
+inline int xFehlerZaehlen(Display*, XErrorEvent*) {
+    ++xFehlerZaehler;
+    return 0;
+}
+
+class Beobachter {
+public:
+    Beobachter(int befehle, int antworten) : befehle_(befehle), antworten_(antworten) {}
+    ~Beobachter() {
+        if (dpy_ != nullptr)
+            XCloseDisplay(dpy_);
+    }
+
+    // Serves sessions until Schluss or the program side is gone. Returns the exit code.
+    int laufen() {
+        echtzeit_ = echtzeitVerlangen();
+        einrichten();
+        for (;;) {
+            Befehl befehl{};
+            if (!ganzLesen(befehle_, &befehl, sizeof befehl) || befehl == Befehl::Schluss)
+                return 0;
+            if (befehl != Befehl::Beginnen)
+                return 2;
+            Sitzung s;
+            if (!ganzLesen(befehle_, &s, sizeof s) || s.zellenProSeite < 1)
+                return 2;
+            std::vector<Zelle> zellen(static_cast<size_t>(s.zellenProSeite));
+            if (!ganzLesen(befehle_, zellen.data(), zellen.size() * sizeof(Zelle)))
+                return 2;
+            if (eingerichtet_)
+                sitzungBeobachten(s, zellen);
+            else if (!aufBeendenWarten())
+                return 2;
+            if (!berichten())
+                return 2;
+        }
+    }
+
+private:
+    // The measuring side may run at real-time priority; whether it got it is reported.
+    static bool echtzeitVerlangen() {
+        sched_param p{};
+        p.sched_priority = 50;
+        if (sched_setscheduler(0, SCHED_FIFO, &p) != 0)
+            return false;
+        mlockall(MCL_CURRENT | MCL_FUTURE);
+        return true;
+    }
+
+    void einrichten() {
+        XSetErrorHandler(xFehlerZaehlen);
+        dpy_ = XOpenDisplay(nullptr);
+        if (dpy_ == nullptr)
+            return;
+        int fehlerBasis = 0;
+        int a = 0, b = 0, c = 0, d = 0;
+        if (!XDamageQueryExtension(dpy_, &schadenBasis_, &fehlerBasis) ||
+            !XTestQueryExtension(dpy_, &a, &b, &c, &d))
+            return;
+        taste_ = XKeysymToKeycode(dpy_, XK_space);
+        eingerichtet_ = taste_ != 0;
+    }
+
+    bool aufBeendenWarten() {
+        Befehl befehl{};
+        return ganzLesen(befehle_, &befehl, sizeof befehl) && befehl == Befehl::Beenden;
+    }
+
+    bool berichten() {
+        Bericht b;
+        b.anzahl = static_cast<int32_t>(protokoll_.size());
+        b.echtzeit = echtzeit_ ? 1 : 0;
+        b.xFehler = xFehlerZaehler;
+        b.eingerichtet = eingerichtet_ ? 1 : 0;
+        return ganzSchreiben(antworten_, &b, sizeof b) &&
+               ganzSchreiben(antworten_, protokoll_.data(),
+                             protokoll_.size() * sizeof(Reizprotokoll));
+    }
+
+    static bool trifft(const XRectangle& flaeche, const Zelle& z) {
+        return flaeche.x < z.x + z.breite && z.x < flaeche.x + flaeche.width &&
+               flaeche.y < z.y + z.hoehe && z.y < flaeche.y + flaeche.height;
+    }
+
+    // True when a tenth of the sampled pixels of the cell show the heart's red.
+    bool herzIn(Window fenster, const Zelle& z) {
+        XImage* bild = XGetImage(dpy_, fenster, z.x, z.y, static_cast<unsigned>(z.breite),
+                                 static_cast<unsigned>(z.hoehe), AllPlanes, ZPixmap);
+        if (bild == nullptr)
+            return false;
+        int rot = 0, proben = 0;
+        for (int y = 1; y < z.hoehe; y += 3)
+            for (int x = 1; x < z.breite; x += 3) {
+                ++proben;
+                if (herzrot(XGetPixel(bild, x, y), bild))
+                    ++rot;
+            }
+        XDestroyImage(bild);
+        return proben > 0 && rot * 10 >= proben;
+    }
+
+    void taste() {
+        XTestFakeKeyEvent(dpy_, taste_, True, CurrentTime);
+        XFlush(dpy_);
+        XTestFakeKeyEvent(dpy_, taste_, False, CurrentTime);
+        XSync(dpy_, False);
+    }
+
+    void sitzungBeobachten(const Sitzung& s, const std::vector<Zelle>& zellen) {
+        protokoll_.clear();
+        const Window fenster = s.fenster;
+        std::mt19937 zufall(s.saat);
+        const Damage schaden = XDamageCreate(dpy_, fenster, XDamageReportRawRectangles);
+        XSync(dpy_, False);
+
+        // The picture of the next cell counts only once the cell was seen without one: the first
+        // cell of a page still shows the hit heart of the page before until the page is cleared.
+        size_t erwartet = 0;
+        bool scharf = !herzIn(fenster, zellen[0]);
+        long aktuell = -1;  // the record of the picture shown last
+        // The start key, once the program is in its event loop.
+        const double startzeit = monotonMs() + 500;
+        bool gestartet = false;
+        // The last stretch before a press is spun, not slept.
+        constexpr double spinstrecke = 0.3;
+
+        for (;;) {
+            while (XPending(dpy_) > 0) {
+                XEvent e;
+                XNextEvent(dpy_, &e);
+                const double t = monotonMs();
+                if (e.type != schadenBasis_ + XDamageNotify)
+                    continue;
+                const XRectangle flaeche = reinterpret_cast<XDamageNotifyEvent&>(e).area;
+                if (aktuell >= 0) {
+                    Reizprotokoll& r = protokoll_[static_cast<size_t>(aktuell)];
+                    const Zelle& z = zellen[static_cast<size_t>(r.zelle - 1)];
+                    if (r.verschwunden < 0 && trifft(flaeche, z) && !herzIn(fenster, z))
+                        r.verschwunden = t;
+                }
+                const Zelle& naechste = zellen[erwartet];
+                if (!trifft(flaeche, naechste))
+                    continue;
+                if (!herzIn(fenster, naechste)) {
+                    scharf = true;
+                    continue;
+                }
+                if (!scharf)
+                    continue;
+                // A new picture. A press still due for the one before goes out first.
+                if (aktuell >= 0 && protokoll_[static_cast<size_t>(aktuell)].gedrueckt < 0) {
+                    protokoll_[static_cast<size_t>(aktuell)].gedrueckt = monotonMs();
+                    taste();
+                }
+                Reizprotokoll r;
+                r.erschienen = t;
+                r.zelle = static_cast<int32_t>(erwartet + 1);
+                r.gewollt = gewollteReaktionszeit(static_cast<int>(protokoll_.size()) + 1,
+                                                  s.sollzeit, zufall);
+                protokoll_.push_back(r);
+                aktuell = static_cast<long>(protokoll_.size()) - 1;
+                erwartet = (erwartet + 1) % zellen.size();
+                scharf = !herzIn(fenster, zellen[erwartet]);
+            }
+
+            double ziel = -1;
+            if (!gestartet)
+                ziel = startzeit;
+            else if (aktuell >= 0 && protokoll_[static_cast<size_t>(aktuell)].gedrueckt < 0)
+                ziel = protokoll_[static_cast<size_t>(aktuell)].erschienen +
+                       protokoll_[static_cast<size_t>(aktuell)].gewollt;
+            if (ziel >= 0 && monotonMs() >= ziel - spinstrecke) {
+                double jetzt = monotonMs();
+                while (jetzt < ziel)
+                    jetzt = monotonMs();
+                if (gestartet)
+                    protokoll_[static_cast<size_t>(aktuell)].gedrueckt = jetzt;
+                gestartet = true;
+                taste();
+                continue;
+            }
+
+            pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {befehle_, POLLIN, 0}};
+            const double schlaf = ziel >= 0 ? ziel - spinstrecke - monotonMs() : 200.0;
+            timespec frist{};
+            const auto ns = static_cast<long long>(std::max(0.0, schlaf) * 1e6);
+            frist.tv_sec = static_cast<time_t>(ns / 1000000000);
+            frist.tv_nsec = static_cast<long>(ns % 1000000000);
+            if (ppoll(fds, 2, &frist, nullptr) < 0 && errno != EINTR)
+                break;
+            if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) {
+                Befehl befehl{};
+                // Beenden, or the program side is gone: either way this session is over.
+                ganzLesen(befehle_, &befehl, sizeof befehl);
+                break;
+            }
+        }
+        // The window may be gone already; the error that brings is only counted.
+        XDamageDestroy(dpy_, schaden);
+        XSync(dpy_, False);
+    }
+
+    int befehle_;
+    int antworten_;
+    Display* dpy_ = nullptr;
+    int schadenBasis_ = 0;
+    KeyCode taste_ = 0;
+    bool echtzeit_ = false;
+    bool eingerichtet_ = false;
+    std::vector<Reizprotokoll> protokoll_;
+};
+
+}  // namespace beobachtung
+
+// Xlib's macros would clash with Qt names in the code that follows.
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef None
+#undef True
+#undef False
+#undef Bool
+#undef Status
+#undef Unsorted
+#undef CursorShape
+#undef FontChange
+#undef Always
+#undef Success
