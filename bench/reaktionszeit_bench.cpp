@@ -49,6 +49,8 @@
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/EreignisWarten.h"
 #include "platform/QtDienste.h"
+#include "platform/QtServerzeit.h"
+#include "platform/QtVorrang.h"
 #include "platform/Zufall.h"
 #include "training/Auswertung.h"
 #include "training/frmUebung.h"
@@ -371,6 +373,11 @@ Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, Beobachterkanal& beobachter,
     d.bildschirm = &bildschirm;
     d.navigator = &navigator;
     d.zufall = &pausen;
+    // The display server's stamps and the priority request, as main makes them.
+    QtServerzeit serverzeit(uhr);
+    d.serverzeit = &serverzeit;
+    QtVorrang vorrang;
+    d.vorrang = &vorrang;
 
     auto* fenster = new MessUebung(d, warten, l.darbietungen);
     fenster->oeffnen();
