@@ -50,10 +50,13 @@ void QtServerzeit::gezeichnetUm(QWidget* fenster, QObject* kontext,
     auto* verbindung = static_cast<xcb_connection_t*>(verbindung_);
     const auto id = static_cast<uint32_t>(fenster->window()->winId());
     // Appending nothing changes nothing but still makes the server report the change, with
-    // its time. Qt's windows listen to property changes.
+    // its time. Qt's windows listen to property changes. Not sent on its own: it goes out with
+    // the drawing that follows; should nothing be drawn, it leaves once the event loop runs.
     xcb_change_property(verbindung, XCB_PROP_MODE_APPEND, id, marke_, XCB_ATOM_STRING, 8, 0,
                         nullptr);
-    xcb_flush(verbindung);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [verbindung] { xcb_flush(verbindung); },
+        Qt::QueuedConnection);
     offen_.push_back({id, kontext, std::move(antwort)});
 }
 

@@ -9,11 +9,12 @@
 class Uhr;
 
 // The X server's time on the program's clock (xcb platform). Input events carry the server's
-// stamp already. For a drawing, an empty change of a property of the window is sent right after
-// it: the server handles requests in order, and the property's change event carries the server
-// time at which it handled it, so after the drawing. That stamp does not depend on when the
-// program reads it. On any other platform (or an X server on another clock) nothing is mapped:
-// input is timed when handled and drawings are never answered.
+// stamp already. For a drawing, an empty change of a property of the window is queued right
+// before it and leaves with it: the server handles the two requests in order and back to back,
+// and the property's change event carries the server time at which it handled the first, so at
+// the drawing and never after it. That stamp does not depend on when the program reads it. On any
+// other platform (or an X server on another clock) nothing is mapped: input is timed when handled
+// and drawings are never answered.
 class QtServerzeit : public Serverzeit, public QAbstractNativeEventFilter {
 public:
     explicit QtServerzeit(const Uhr& uhr);

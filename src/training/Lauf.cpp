@@ -60,7 +60,9 @@ void Lauf::reizbeginnBestaetigen(double beginn) {
     if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
         std::abs(beginn - Reizbeginn_) > groessteAbweichung)
         return;
-    Reizbeginn_ = beginn;
+    // The server stamps the drawing as it reaches it; the clock reading after drawing is late
+    // when the program was held up. The picture was there by the earlier of the two.
+    Reizbeginn_ = std::min(Reizbeginn_, beginn);
 }
 
 void Lauf::starten(double jetzt) {
@@ -214,7 +216,7 @@ void Lauf::darbietungBeginnen() {
     Reizbeginn_ = uhr_.Millisekunden();
 }
 
-void Lauf::darbietungBeenden(double jetzt) {
+void Lauf::darbietungBeenden() {
     if (z_.optionen.ProzentFeedback == 1)
         zeilenRueckmeldung();
     if (!ReizGetroffen_) {
@@ -266,7 +268,7 @@ void Lauf::fristErreicht(double jetzt) {
             darbietungBeginnen();
             break;
         case Zustand::Darbietung:
-            darbietungBeenden(jetzt);
+            darbietungBeenden();
             break;
         case Zustand::Pause: {
             const bool zeilenende = k_ % z_.optionen.AnzahlX == 0 && k_ != zellenProSeite();

@@ -1,6 +1,7 @@
 // The X server's time on the program's clock, in a real X window: a drawing's moment comes back
-// between the readings around it, and a key sent through the X server carries a stamp that maps
-// to the moment it was sent, not to when the program handled it.
+// between the readings around it (also when nothing else is sent with the request), and a key sent
+// through the X server carries a stamp that maps to the moment it was sent, not to when the program
+// handled it.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -50,8 +51,8 @@ TEST_F(QtServerzeitTest, ZeichnungUmWirdBeantwortet) {
     QtServerzeit serverzeit(uhr);
     std::optional<double> antwort;
     const double vorher = uhr.Millisekunden();
-    fenster.repaint();
     serverzeit.gezeichnetUm(&fenster, &fenster, [&](double t) { antwort = t; });
+    fenster.repaint();
     QDeadlineTimer frist(5000);
     while (!antwort && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
