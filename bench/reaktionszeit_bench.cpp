@@ -44,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "Last.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
 #include "platform/Bildschirmwerkzeug.h"
@@ -129,30 +130,6 @@ private:
     int befehle_ = -1;
     int antworten_ = -1;
 };
-
-std::vector<pid_t> lastStarten() {
-    std::vector<pid_t> kinder;
-    const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < kerne; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            volatile unsigned long x = 0;
-            for (;;)
-                x = x + 1;
-        }
-        if (pid > 0)
-            kinder.push_back(pid);
-    }
-    return kinder;
-}
-
-void lastBeenden(const std::vector<pid_t>& kinder) {
-    for (pid_t pid : kinder) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
 
 // The program side as a user's program: neither real-time scheduling nor a lower nice value may
 // be had, even as root (CAP_SYS_NICE is given up). Returns whether a request for SCHED_FIFO is

@@ -34,6 +34,8 @@
 #include <vector>
 
 #include "Benchhilfen.h"
+#include "Bildschirmdienste.h"
+#include "Last.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/QtDienste.h"
@@ -41,29 +43,6 @@
 #include "statistics/frmStatistik.h"
 
 namespace {
-
-struct StilleMeldungen : Meldungen {
-    void zeigen(const QString& text) override {
-        std::fprintf(stderr, "Meldung: %s\n", qPrintable(text));
-    }
-    void hinweisZeigen(const QString& text, const QString&) override { zeigen(text); }
-};
-struct KeinDrucker : Drucker {
-    QStringList druckerListe() const override { return {}; }
-    QString aktuellerDrucker() const override { return {}; }
-    void aktuellerDruckerSetzen(const QString&) override {}
-    bool zeilenDrucken(const QStringList&, const QFont&, const QString&) override { return false; }
-    bool bildDrucken(const QImage&, const QString&, int, const QString&) override { return false; }
-};
-struct BleibenderNavigator : Navigator {
-    bool oeffnen(Ziel) override { return false; }
-};
-
-double messen(const std::function<void()>& arbeit) {
-    const auto t0 = std::chrono::steady_clock::now();
-    arbeit();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Resident memory of this process in MB.
 double residentMb() {
@@ -74,29 +53,6 @@ double residentMb() {
         if (zeile.startsWith("VmRSS:"))
             return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-std::vector<pid_t> lastStarten() {
-    std::vector<pid_t> kinder;
-    const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < kerne; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            volatile unsigned long x = 0;
-            for (;;)
-                x = x + 1;
-        }
-        if (pid > 0)
-            kinder.push_back(pid);
-    }
-    return kinder;
-}
-
-void lastBeenden(const std::vector<pid_t>& kinder) {
-    for (pid_t pid : kinder) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
 }
 
 bool ziel(const char* name, const Kennzahlen& k, double grenze) {
