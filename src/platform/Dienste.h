@@ -106,9 +106,9 @@ public:
     // reading `behandelt`: the server's time where it can be put on the program's clock, else
     // `behandelt`. Never later than `behandelt`.
     virtual double eingabezeit(unsigned long zeitstempel, double behandelt) const = 0;
-    // Asks for the moment at which the server reaches the drawing of `fenster` that follows this
-    // call: call it right before drawing. `antwort` gets that moment once, later in the event
-    // loop, unless `kontext` is gone by then; a server that cannot tell never answers.
+    // Asks for the moment at which the server draws the widget `fenster` after this call: call
+    // it right before drawing. `antwort` gets that moment once, later in the event loop, unless
+    // `kontext` is gone by then; a server that cannot tell never answers.
     virtual void gezeichnetUm(QWidget* fenster, QObject* kontext,
                               std::function<void(double)> antwort) = 0;
 };

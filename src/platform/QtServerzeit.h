@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QPointer>
+#include <QRect>
 #include <deque>
 
 #include "platform/Dienste.h"
@@ -9,12 +10,12 @@
 class Uhr;
 
 // The X server's time on the program's clock (xcb platform). Input events carry the server's
-// stamp already. For a drawing, an empty change of a property of the window is queued right
-// before it and leaves with it: the server handles the two requests in order and back to back,
-// and the property's change event carries the server time at which it handled the first, so at
-// the drawing and never after it. That stamp does not depend on when the program reads it. On any
-// other platform (or an X server on another clock) nothing is mapped: input is timed when handled
-// and drawings are never answered.
+// stamp already. A drawing is timed by the server itself: right before it, a damage report is
+// asked for on the window and an empty change of one of its properties is queued as a mark. The
+// server handles the requests in order and stamps its damage report with the moment it drew, so
+// the first report over the widget after the mark's change event is the picture's moment; it
+// does not depend on when the program reads it. On any other platform (or an X server on
+// another clock) nothing is mapped: input is timed when handled and drawings are never answered.
 class QtServerzeit : public Serverzeit, public QAbstractNativeEventFilter {
 public:
     explicit QtServerzeit(const Uhr& uhr);
@@ -30,13 +31,19 @@ public:
 
 private:
     struct Anfrage {
-        uint32_t fenster;
+        uint32_t schaden;  // the damage report object, one per request
+        QRect flaeche;     // the widget in window pixels
+        bool markeGesehen = false;
         QPointer<QObject> kontext;
         std::function<void(double)> antwort;
     };
+    bool markeGesehen(uint32_t atom);
+    bool schadenGemeldet(const void* ereignis);
+    void schadenFreigeben(uint32_t schaden);
 
     const Uhr& uhr_;
     void* verbindung_ = nullptr;  // xcb_connection_t, kept out of this header
     uint32_t marke_ = 0;          // the property's atom
+    uint8_t schadenBasis_ = 0;    // first event number of the damage extension
     std::deque<Anfrage> offen_;
 };

@@ -323,12 +323,13 @@ void frmÜbung::seiteLeeren() {
 void frmÜbung::bildZeigen(int k) {
     Bildfeld* bild = imgHeart_.at(static_cast<size_t>(k));
     bild->setzeSichtbar(true);
-    // Drawn now, so that the onset read right after this is the moment the picture appeared;
-    // the display server then tells when it really drew it.
-    bild->repaint();
+    // Asked for before drawing: the display server then reports the moment it drew the picture,
+    // however late the program gets round to reading it.
     if (d_.serverzeit)
-        d_.serverzeit->gezeichnetUm(this, this,
+        d_.serverzeit->gezeichnetUm(bild, this,
                                     [this](double beginn) { treiber_.reizbeginn(beginn); });
+    // Drawn now, so that the onset read right after this is the moment the picture appeared.
+    bild->repaint();
 }
 
 void frmÜbung::bildVerbergenRahmenFuellen(int k) {

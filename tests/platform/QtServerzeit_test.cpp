@@ -1,5 +1,6 @@
 // The X server's time on the program's clock, in a real X window: a drawing's moment comes back
-// between the readings around it (also when nothing else is sent with the request), and a key sent
+// between the readings around it (also when nothing else is sent with the request), only the
+// drawing of the widget asked about counts, however late it is read, and a key sent
 // through the X server carries a stamp that maps to the moment it was sent, not to when the program
 // handled it.
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(QtServerzeitTest, ZeichnungUmWirdBeantwortet) {
     while (!antwort && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double nachher = uhr.Millisekunden();
-    ASSERT_TRUE(antwort.has_value()) << "the server did not report the property change";
+    ASSERT_TRUE(antwort.has_value()) << "the server did not report the drawing";
     // The server's stamp is a whole millisecond: half a millisecond either way.
     EXPECT_GE(*antwort, vorher - 1);
     EXPECT_LE(*antwort, nachher);
@@ -70,11 +71,40 @@ TEST_F(QtServerzeitTest, ZeichnungUmWirdBeantwortet) {
     }
     antwort.reset();
     serverzeit.gezeichnetUm(&fenster, &fenster, [&](double t) { antwort = t; });
+    fenster.repaint();
     frist = QDeadlineTimer(5000);
     while (!antwort && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(antwort.has_value());
     EXPECT_FALSE(alteAntwort);
+}
+
+TEST_F(QtServerzeitTest, DieZeichnungDesWidgetsZaehltNichtEineAndere) {
+    QWidget bild(&fenster);
+    bild.setGeometry(100, 100, 50, 50);
+    bild.setAutoFillBackground(true);
+    bild.show();
+    QTest::qWait(50);
+    QtServerzeit serverzeit(uhr);
+    std::optional<double> antwort;
+    serverzeit.gezeichnetUm(&bild, &fenster, [&](double t) { antwort = t; });
+    // Another part of the window is drawn first: that is not the picture's moment.
+    fenster.repaint(0, 0, 20, 20);
+    QTest::qWait(100);
+    EXPECT_FALSE(antwort.has_value());
+
+    const double vorher = uhr.Millisekunden();
+    bild.repaint();
+    const double nachher = uhr.Millisekunden();
+    // The program is held up before it reads the report: the moment stays the drawing's.
+    QThread::msleep(200);
+    QDeadlineTimer frist(5000);
+    while (!antwort && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(antwort.has_value()) << "the server did not report the drawing";
+    // The server draws a moment after the request left; its stamp is a whole millisecond.
+    EXPECT_GE(*antwort, vorher - 1);
+    EXPECT_LE(*antwort, nachher + 1);
 }
 
 TEST_F(QtServerzeitTest, TastendruckTraegtDenZeitpunktDesServers) {
