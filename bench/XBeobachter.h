@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -87,7 +88,11 @@ struct Reizprotokoll {
     double gedrueckt = -1;     // reading just before the key press was sent
     double verschwunden = -1;  // first damage after it that showed the cell without the heart
     double gewollt = 0;        // the reaction time aimed at
-    int32_t zelle = 0;         // 1-based, as the program counts
+    // The X server's own stamps (its CLOCK_MONOTONIC in whole ms, 32 bits), -1 for none: the
+    // damage event that showed the heart, and the key press as the program's window got it.
+    double gezeichnetServer = -1;
+    double gedruecktServer = -1;
+    int32_t zelle = 0;  // 1-based, as the program counts
     int32_t reserviert = 0;
 };
 
@@ -231,7 +236,9 @@ private:
         return proben > 0 && rot * 10 >= proben;
     }
 
-    void taste() {
+    // `fuer`: the record the press is meant for, -1 for the start key.
+    void taste(long fuer) {
+        tastenFuer_.push_back(fuer);
         XTestFakeKeyEvent(dpy_, taste_, True, CurrentTime);
         XFlush(dpy_);
         XTestFakeKeyEvent(dpy_, taste_, False, CurrentTime);
@@ -243,6 +250,9 @@ private:
         const Window fenster = s.fenster;
         std::mt19937 zufall(s.saat);
         const Damage schaden = XDamageCreate(dpy_, fenster, XDamageReportRawRectangles);
+        // The key presses as the window gets them, for the server's stamp of each.
+        XSelectInput(dpy_, fenster, KeyPressMask);
+        tastenFuer_.clear();
         XSync(dpy_, False);
 
         // The picture of the next cell counts only once the cell was seen without one: the first
@@ -261,6 +271,14 @@ private:
                 XEvent e;
                 XNextEvent(dpy_, &e);
                 const double t = monotonMs();
+                if (e.type == KeyPress && e.xkey.keycode == taste_ && !tastenFuer_.empty()) {
+                    const long fuer = tastenFuer_.front();
+                    tastenFuer_.pop_front();
+                    if (fuer >= 0)
+                        protokoll_[static_cast<size_t>(fuer)].gedruecktServer =
+                            static_cast<double>(e.xkey.time);
+                    continue;
+                }
                 if (e.type != schadenBasis_ + XDamageNotify)
                     continue;
                 const XRectangle flaeche = reinterpret_cast<XDamageNotifyEvent&>(e).area;
@@ -282,10 +300,12 @@ private:
                 // A new picture. A press still due for the one before goes out first.
                 if (aktuell >= 0 && protokoll_[static_cast<size_t>(aktuell)].gedrueckt < 0) {
                     protokoll_[static_cast<size_t>(aktuell)].gedrueckt = monotonMs();
-                    taste();
+                    taste(aktuell);
                 }
                 Reizprotokoll r;
                 r.erschienen = t;
+                r.gezeichnetServer =
+                    static_cast<double>(reinterpret_cast<XDamageNotifyEvent&>(e).timestamp);
                 r.zelle = static_cast<int32_t>(erwartet + 1);
                 r.gewollt = gewollteReaktionszeit(static_cast<int>(protokoll_.size()) + 1,
                                                   s.sollzeit, zufall);
@@ -307,8 +327,8 @@ private:
                     jetzt = monotonMs();
                 if (gestartet)
                     protokoll_[static_cast<size_t>(aktuell)].gedrueckt = jetzt;
+                taste(gestartet ? aktuell : -1);
                 gestartet = true;
-                taste();
                 continue;
             }
 
@@ -340,6 +360,7 @@ private:
     bool echtzeit_ = false;
     bool eingerichtet_ = false;
     std::vector<Reizprotokoll> protokoll_;
+    std::deque<long> tastenFuer_;  // presses sent whose stamp has not come back yet
 };
 
 }  // namespace beobachtung

@@ -52,6 +52,7 @@
 #include "platform/QtDienste.h"
 #include "platform/QtServerzeit.h"
 #include "platform/QtVorrang.h"
+#include "platform/Serverzeitrechnung.h"
 #include "platform/Zufall.h"
 #include "training/Auswertung.h"
 #include "training/frmUebung.h"
@@ -451,9 +452,14 @@ struct Methode {
     QString fehler;
     Streuung reaktion;  // stored minus true reaction time
     size_t zuKurz = 0;  // stored shorter than true by more than 1.5 ms
-    Streuung beginn;    // picture seen minus the deadline it was drawn for
-    Streuung ende;      // picture seen gone minus the end of its presentation
-    Streuung dauer;     // presentation seen minus the target time
+    // The same split at the X server's stamps: what the program got wrong, and what lies in
+    // the measuring path (the watcher's own delay to see a picture, the server's to take a key).
+    Streuung eigen;      // stored minus the server-stamped reaction time
+    Streuung erkennen;   // the watcher saw the picture minus the server's stamp of its drawing
+    Streuung zustellen;  // the server's stamp of the press minus the watcher's sending it
+    Streuung beginn;     // picture seen minus the deadline it was drawn for
+    Streuung ende;       // picture seen gone minus the end of its presentation
+    Streuung dauer;      // presentation seen minus the target time
     double cpuUi = 0, cpuProzess = 0, laufdauer = 0;
     bool echtzeit = false;
 };
@@ -479,15 +485,30 @@ Methode auswerten(const Laufdaten& l) {
                        .arg(l.gespeichert.size());
         return m;
     }
-    std::vector<double> reaktion;
+    std::vector<double> reaktion, eigen, erkennen, zustellen;
     for (size_t i = 0; i < gedrueckt.size(); ++i) {
-        const double wahr = gedrueckt[i]->gedrueckt - gedrueckt[i]->erschienen;
+        const beobachtung::Reizprotokoll& r = *gedrueckt[i];
+        const double wahr = r.gedrueckt - r.erschienen;
         const double fehler = l.gespeichert[i] - wahr;
         reaktion.push_back(fehler);
         if (fehler < -1.5)
             ++m.zuKurz;
+        if (r.gezeichnetServer < 0 || r.gedruecktServer < 0)
+            continue;
+        const auto gezeichnet =
+            serverzeitAufUhr(static_cast<uint32_t>(r.gezeichnetServer), r.erschienen + 1);
+        const auto taste =
+            serverzeitAufUhr(static_cast<uint32_t>(r.gedruecktServer), r.gedrueckt + 1000);
+        if (!gezeichnet || !taste)
+            continue;
+        eigen.push_back(l.gespeichert[i] - (r.gedruecktServer - r.gezeichnetServer));
+        erkennen.push_back(r.erschienen - *gezeichnet);
+        zustellen.push_back(*taste - r.gedrueckt);
     }
     m.reaktion = streuung(reaktion);
+    m.eigen = streuung(eigen);
+    m.erkennen = streuung(erkennen);
+    m.zustellen = streuung(zustellen);
 
     // The pictures seen must be the pictures shown, cell for cell.
     const Darbietungen& d = l.darbietungen;
@@ -624,6 +645,9 @@ int main(int argc, char** argv) {
     std::printf("%-30s | %7s %6s %7s %7s %5s | %7s %6s %7s %7s %5s\n", "", "median", "p99|x|",
                 "min", "max", "n", "median", "p99|x|", "min", "max", "n");
     streuungszeile("stored - true reaction time", projekt.reaktion, busy.reaktion);
+    streuungszeile("  stored - server-stamped", projekt.eigen, busy.eigen);
+    streuungszeile("  watcher saw - server drew", projekt.erkennen, busy.erkennen);
+    streuungszeile("  server took key - sent", projekt.zustellen, busy.zustellen);
     streuungszeile("picture appeared - deadline", projekt.beginn, busy.beginn);
     streuungszeile("picture gone - deadline", projekt.ende, busy.ende);
     streuungszeile("presentation - target time", projekt.dauer, busy.dauer);
@@ -636,7 +660,10 @@ int main(int argc, char** argv) {
         "\nTrue reaction time: the watcher's clock reading just before the key press minus the "
         "damage event\nthat showed the picture; stored: the run's whole milliseconds. p99|x|: "
         "99th percentile of the\nabsolute values. Picture gone: pictures taken away unhit at "
-        "the end of their presentation.\n\n");
+        "the end of their presentation.\nIndented: the same error split at the X server's "
+        "stamps (whole ms, +0.5 ms on the clock):\nthe program's own share against the "
+        "server-stamped reaction time, and the two delays of the measuring\npath that the "
+        "true time contains and no program can see.\n\n");
 
     bool erreicht = true;
     std::printf("Goals for the program's waits (%s):\n", mitLast ? "every core loaded" : "idle");
@@ -657,6 +684,8 @@ int main(int argc, char** argv) {
         erreicht &= ziel("stored - true: p99 of |x| below the busy wait's", projekt.reaktion.p99,
                          projekt.reaktion.p99 < busy.reaktion.p99);
     }
+    erreicht &= ziel("stored - server-stamped: p99 of |x| <= 1 ms", projekt.eigen.p99,
+                     projekt.eigen.n > 0 && projekt.eigen.p99 <= 1);
     erreicht &=
         ziel("CPU of the UI thread <= 10 % of a core", 100 * projekt.cpuUi, projekt.cpuUi <= 0.10);
     if (!ohneVorrang)

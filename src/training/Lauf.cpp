@@ -55,14 +55,14 @@ void Lauf::druck(double zeit) {
 
 void Lauf::reizbeginnBestaetigen(double beginn) {
     // Only for the stimulus on show, before anything was timed from it, and only a correction
-    // of the size a drawing can take: anything else is not this picture's moment.
-    constexpr double groessteAbweichung = 50;
+    // of the size a busy computer can cause: anything else is not this picture's moment.
+    constexpr double groessteAbweichung = 100;
     if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
         std::abs(beginn - Reizbeginn_) > groessteAbweichung)
         return;
-    // The server stamps the drawing as it reaches it; the clock reading after drawing is late
-    // when the program was held up. The picture was there by the earlier of the two.
-    Reizbeginn_ = std::min(Reizbeginn_, beginn);
+    // The server's stamp is the moment it drew the picture. The clock reading after drawing is
+    // late when the program was held up, and early when the server was: it drew only later.
+    Reizbeginn_ = beginn;
 }
 
 void Lauf::starten(double jetzt) {

@@ -48,10 +48,9 @@ public:
     // moment it is handled: a press belongs to the stimulus whose onset precedes it, so one made
     // just before an onset but handled after it is a late press to the stimulus before.
     void druck(double zeit);
-    // The moment the display had shown the current stimulus, told after it was drawn (the X
-    // server's time of a request sent right after the drawing). It replaces the onset read from
-    // the clock right after drawing when it is earlier, as long as no press has been timed from
-    // that one.
+    // The moment the display server drew the current stimulus, told after it was drawn. It
+    // replaces the onset read from the clock right after drawing, as long as no press has been
+    // timed from that one.
     void reizbeginnBestaetigen(double beginn);
     // Release of a mouse button pressed over the start button.
     void starten(double jetzt);

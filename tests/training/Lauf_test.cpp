@@ -445,9 +445,11 @@ TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     const double zweites = bisBild(2);
     lauf.reizbeginnBestaetigen(zweites - 400);  // not this picture's moment
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
-    // A stamp after the reading: the server ran late, the picture was there by the reading.
-    lauf.reizbeginnBestaetigen(zweites + 3);
-    EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
+    // A stamp after the reading: the server was held up and drew the picture only then.
+    lauf.reizbeginnBestaetigen(zweites + 8);
+    EXPECT_EQ(lauf.naechsteFrist(), zweites + 8 + 350);
+    lauf.druck(zweites + 208);
+    EXPECT_EQ(z.lauf.Einzelzeiten[2], 200);
 }
 
 // The random pause starts when the feedback of a missed stimulus is drawn, and the warning lasts
