@@ -1,10 +1,9 @@
 # Runs while installing: writes the menu entry with the program's absolute path. Expects
 # GLITZER_VORLAGE (the entry with @GLITZER_EXEC@ and @GLITZER_TRYEXEC@) and GLITZER_EINTRAG
 # (its file name); CMAKE_INSTALL_PREFIX is the prefix given to cmake --install.
-set(programm "${CMAKE_INSTALL_PREFIX}/bin/Glitzertupfjagen")
-if(NOT IS_ABSOLUTE "${programm}")
-    message(FATAL_ERROR "The install prefix must be an absolute path: ${CMAKE_INSTALL_PREFIX}")
-endif()
+# A relative prefix means a folder below the current one, as for the other installed files.
+get_filename_component(praefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+set(programm "${praefix}/bin/Glitzertupfjagen")
 
 # A desktop entry's string values escape a backslash as two.
 string(REPLACE "\\" "\\\\" GLITZER_TRYEXEC "${programm}")
@@ -20,6 +19,6 @@ if(GLITZER_EXEC MATCHES "[^-A-Za-z0-9_./+,:@=]")
     string(REPLACE "\\" "\\\\" GLITZER_EXEC "\"${GLITZER_EXEC}\"")
 endif()
 
-set(ziel "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/${GLITZER_EINTRAG}")
+set(ziel "$ENV{DESTDIR}${praefix}/share/applications/${GLITZER_EINTRAG}")
 message(STATUS "Installing: ${ziel}")
 configure_file("${GLITZER_VORLAGE}" "${ziel}" @ONLY)

@@ -54,6 +54,13 @@ pruefen "TryExec" grep -qxF "TryExec=$praefix/bin/Glitzertupfjagen" "$eintrag"
 pruefen "categories" grep -qx "Categories=Education;MedicalSoftware;" "$eintrag"
 pruefen "German name and comment" grep -qx "Comment=.*für die neuropsychologische Therapie" "$eintrag"
 
+# A staged installation, as packagers make one: the files go below DESTDIR, the entry names the
+# program where it will finally be.
+DESTDIR="$wurzel/stufe" cmake --install "$baum" --prefix /usr/local > "$wurzel/stufe.log"
+pruefen "staged entry names the final path" grep -qxF "Exec=/usr/local/bin/Glitzertupfjagen" \
+    "$wurzel/stufe/usr/local/share/applications/$id.desktop"
+pruefen "staged program below DESTDIR" test -x "$wurzel/stufe/usr/local/bin/Glitzertupfjagen"
+
 # A real start: the installed program makes its data folder in XDG_DATA_HOME, none beside it.
 # Run from elsewhere, as from the menu.
 if [ -z "${DISPLAY:-}" ]; then
