@@ -1,12 +1,12 @@
 #include "app/Anwendung.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
 
 #include "chart/frmVerlaufsuebersicht.h"
 #include "core/Dateinamen.h"
 #include "core/Datenablage.h"
+#include "core/Ordnerlage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
 #include "navigation/frmAbschied.h"
@@ -73,15 +73,19 @@ int anwendungAusfuehren(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     schriftersatzEinrichten();
 
-    const QString ordner = QCoreApplication::applicationDirPath();
-    QDir(ordner).mkpath(QStringLiteral("Daten"));
+    QtMeldungen meldungen;
+    const Ordnerlage ordner = ordnerlageDesProgramms();
+    if (const QString fehler = ordnerlageAnlegen(ordner); !fehler.isEmpty()) {
+        // Without a data folder no run could be kept.
+        meldungen.zeigen(fehler);
+        return 1;
+    }
 
     ProgrammZustand zustand(ordner);
     // What a save cut short by a crash or a power loss left behind.
     liegengebliebeneSpeicherdateienEntfernen(zustand);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
-    QtMeldungen meldungen;
     QtKlang klang;
     QStringList klaenge;
     for (const QString& name : Dateinamen::alleKlaenge())

@@ -7,13 +7,17 @@
 #include "core/Ergebnisse.h"
 #include "core/Laufzustand.h"
 #include "core/Optionen.h"
+#include "core/Ordnerlage.h"
 #include "core/Personen.h"
 
 // The one process-wide state of the program, made by main and handed to every screen.
 struct ProgrammZustand {
-    explicit ProgrammZustand(QString ordner) : programmordner(std::move(ordner)) {}
+    explicit ProgrammZustand(Ordnerlage lage) : ordner(std::move(lage)) {}
+    // Data, pictures and sounds all below one program folder, as in the build folder.
+    explicit ProgrammZustand(const QString& programmordner)
+        : ordner(Ordnerlage::imProgrammordner(programmordner)) {}
 
-    QString programmordner;  // folder of the program file; every path is relative to it
+    Ordnerlage ordner;  // where the data, the pictures and the sounds are, fixed at start
 
     Optionen optionen;
     Standardwerte standard;
@@ -37,9 +41,9 @@ struct ProgrammZustand {
     int16_t LoeschPosition = 0;
     int16_t MausGesperrt = 0;
 
-    QString datenordner() const { return programmordner + "/Daten"; }
-    QString bilddatei(const QString& name) const { return programmordner + "/Bilder/" + name; }
-    QString klangdatei(const QString& name) const { return programmordner + "/Audio/" + name; }
+    QString datenordner() const { return ordner.daten; }
+    QString bilddatei(const QString& name) const { return ordner.bilder + "/" + name; }
+    QString klangdatei(const QString& name) const { return ordner.klaenge + "/" + name; }
     QString optionendatei() const {
         return datenordner() + "/" + personen.Personenkennung + "_Opt.dat";
     }

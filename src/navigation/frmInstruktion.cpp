@@ -1,5 +1,6 @@
 #include "navigation/frmInstruktion.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,7 +27,7 @@ QString instruktionsText() {
         "eine vollständige Reihe zu bilden.");
 }
 
-QString infoText() {
+QString infoText(const QString& datenordner) {
     return QStringLiteral(
                "Lieber Nutzer dieses Programms!\r\n\r\n"
                "Bei dem vorliegenden Programm handelt es sich um ein adaptives "
@@ -41,7 +42,9 @@ QString infoText() {
                "Für weitere Fragen oder Anregungen stehen wir Ihnen gerne zur Verfügung.\r\n\r\n"
                "Kontaktadresse: \r\n") +
            herstelleradresse() +
-           QStringLiteral("\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!");
+           QStringLiteral("\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!") +
+           // Where to look for a backup.
+           QStringLiteral("\r\n\r\nIhre Daten liegen in: ") + QDir::toNativeSeparators(datenordner);
 }
 
 }  // namespace
@@ -113,7 +116,7 @@ void frmInstruktion::anzeigen() {
 }
 
 void frmInstruktion::infosZeigen() {
-    d_.meldungen->zeigen(infoText());
+    d_.meldungen->zeigen(infoText(d_.zustand->datenordner()));
 }
 
 void frmInstruktion::zumHauptmenue() {

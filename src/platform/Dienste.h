@@ -48,8 +48,9 @@ public:
 class Dateiauswahl {
 public:
     virtual ~Dateiauswahl() = default;
+    // `seitenleiste`: folders the dialog offers beside the starting folder, to go to at one click.
     virtual QString DateiAuswaehlen(const QString& filter, const QString& startordner,
-                                    QWidget* besitzer) = 0;
+                                    const QStringList& seitenleiste, QWidget* besitzer) = 0;
     // The file-save dialog, starting at the full path `vorschlag`; it asks before replacing an
     // existing file. Returns the chosen full path, or an empty text when cancelled.
     virtual QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,

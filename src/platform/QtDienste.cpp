@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,16 @@
 #include <QUrl>
 
 namespace {
+// The given folders (each once), then the home folder and the whole computer.
+QList<QUrl> seitenleisteMitHeimordner(const QStringList& ordner) {
+    QList<QUrl> orte;
+    for (const QString& o : ordner)
+        if (!orte.contains(QUrl::fromLocalFile(o)))
+            orte << QUrl::fromLocalFile(o);
+    orte << QUrl::fromLocalFile(QDir::homePath()) << QUrl(QStringLiteral("file:"));
+    return orte;
+}
+
 void meldungZeigen(QMessageBox::Icon symbol, const QString& titel, const QString& text) {
     QMessageBox box(symbol, titel,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
@@ -89,8 +100,15 @@ double QtBildschirm::hoeheTwips() const {
 }
 
 QString QtDateiauswahl::DateiAuswaehlen(const QString& filter, const QString& startordner,
-                                        QWidget* besitzer) {
-    const QString pfad = QFileDialog::getOpenFileName(besitzer, QString(), startordner, filter);
+                                        const QStringList& seitenleiste, QWidget* besitzer) {
+    QFileDialog dialog(besitzer, QString(), startordner, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog: a desktop's native one would ignore the folders of the side bar.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSidebarUrls(seitenleisteMitHeimordner(seitenleiste));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString pfad = dialog.selectedFiles().constFirst();
     if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
         return {};
     return pfad;

@@ -41,7 +41,7 @@ public:
 class QtDateiauswahl : public Dateiauswahl {
 public:
     QString DateiAuswaehlen(const QString& filter, const QString& startordner,
-                            QWidget* besitzer) override;
+                            const QStringList& seitenleiste, QWidget* besitzer) override;
     QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,
                                   const QString& vorschlag, QWidget* besitzer) override;
     QString OrdnerAuswaehlen(const QString& titel, const QString& startordner,

@@ -462,7 +462,7 @@ void frmOptionen::bildAuswaehlen() {
     if (!bedienbar())
         return;
     regeln_.bildGewaehlt(d_.dateiauswahl->DateiAuswaehlen(
-        bildfilter, z_.programmordner + QStringLiteral("/Bilder"), this));
+        bildfilter, z_.ordner.bilder, {z_.ordner.bilder, z_.ordner.eigeneBilder}, this));
 }
 
 // --- Leaving ---

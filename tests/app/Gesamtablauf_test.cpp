@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
+#include "core/Ordnerlage.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "tests/support/TestUmgebung.h"
 
@@ -41,7 +45,7 @@ protected:
     // A fresh program run on the same program folder: new state, new screen sequence.
     void neuStarten() {
         alleFensterLoeschen();
-        u.zustand = std::make_unique<ProgrammZustand>(u.ordner());
+        u.zustand = std::make_unique<ProgrammZustand>(ordnerlage());
         u.dienste.zustand = u.zustand.get();
         folge = std::make_unique<Bildschirmfolge>(u.dienste);
         u.dienste.navigator = folge.get();
@@ -89,16 +93,48 @@ protected:
         return bildschirm(QString::fromUtf8(name)) != nullptr;
     }
 
+    // The folders as the program works them out at start; in the build folder's layout unless
+    // a test says otherwise.
+    virtual Ordnerlage ordnerlage() { return Ordnerlage::imProgrammordner(u.ordner()); }
+
+    // A data file of the current program run ("init.dat"); empty when missing.
+    QByteArray daten(const QString& name) const {
+        QFile f(u.zustand->datenordner() + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void neuePersonTrainiertUndSetztNachNeustartFort();
+
     TestUmgebung u;
     std::unique_ptr<Bildschirmfolge> folge;
     bool beendet = false;
 };
 
-TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptivPlusFort) {
+// The same road for a program installed into a prefix P: P/bin has no Daten/ beside it, the
+// pictures and sounds lie in P/share/glitzertupfjagen, and the data go to the XDG data folder.
+class InstalliertTest : public GesamtablaufTest {
+protected:
+    InstalliertTest() {
+        const QString share = u.ordner() + "/P/share/glitzertupfjagen";
+        EXPECT_TRUE(QDir().mkpath(share) && QDir().mkpath(u.ordner() + "/P/bin"));
+        for (const QString ordner : {"Bilder", "Audio"})
+            EXPECT_TRUE(QDir().rename(u.ordner() + "/" + ordner, share + "/" + ordner));
+        neuStarten();
+    }
+    Ordnerlage ordnerlage() override {
+        const Ordnerlage lage =
+            ordnerlageBestimmen(u.ordner() + "/P/bin", u.ordner() + "/xdg", u.ordner() + "/heim");
+        EXPECT_EQ(ordnerlageAnlegen(lage), QString());
+        return lage;
+    }
+};
+
+// A new person trains, saves the run, and after a restart continues in mode adaptiv +.
+void GesamtablaufTest::neuePersonTrainiertUndSetztNachNeustartFort() {
     // Start: the welcome window for two seconds, then the instruction screen.
     ASSERT_TRUE(folge->oeffnen(Ziel::Instruktion));
     ASSERT_TRUE(wartenBis("frmInstruktion"));
-    EXPECT_EQ(u.klang.gespielt.value(0), u.ordner() + "/Audio/fanfare.wav");
+    EXPECT_EQ(u.klang.gespielt.value(0), u.zustand->klangdatei("fanfare.wav"));
     QTest::mouseClick(
         element<QAbstractButton>(aktiv("frmInstruktion"), "cmdVonInstruktionZuHauptmenü"),
         Qt::LeftButton);
@@ -112,8 +148,8 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
     QTest::mouseClick(element<QAbstractButton>(menue, "cmdVonHauptmenüZuTraining"), Qt::LeftButton);
     EXPECT_TRUE(u.meldungen.texte.contains(
         QStringLiteral("Es wurde eine neue Person mit der Kennung Erika angelegt.")));
-    EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x01\x00", 2));
-    EXPECT_EQ(u.lesen("Daten/list.dat"), QByteArray("\"Erika\"\r\n\"Erika\"\r\n"));
+    EXPECT_EQ(daten("init.dat"), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(daten("list.dat"), QByteArray("\"Erika\"\r\n\"Erika\"\r\n"));
 
     // Settings: a new person starts from the defaults; one row of four with short pauses.
     QWidget* optionen = aktiv("frmOptionen");
@@ -155,7 +191,7 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
     ASSERT_TRUE(wartenBis("frmHauptmenü"));
 
     // The results file holds the run: one record with the four times of 250 ms.
-    const QByteArray datei = u.lesen("Daten/Erika_Stats.dat");
+    const QByteArray datei = daten("Erika_Stats.dat");
     ASSERT_EQ(datei.size(), 2 + 48 + 2 * 4);
     EXPECT_EQ(leseInt16(datei, 0), 1);
     EXPECT_EQ(leseInt16(datei, 2), 7);
@@ -184,6 +220,21 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
     EXPECT_TRUE(element<QAbstractButton>(optionen, "optAdaptiv2")->isChecked());
     EXPECT_EQ(element<QLineEdit>(optionen, "txtAdaptiv2")->text(), QStringLiteral("250"));
     EXPECT_EQ(element<QLineEdit>(optionen, "txtAnzahlX")->text(), QStringLiteral("4"));
+}
+
+TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptivPlusFort) {
+    neuePersonTrainiertUndSetztNachNeustartFort();
+}
+
+TEST_F(InstalliertTest, DatenImXdgOrdnerBilderUndKlaengeAusDemPraefix) {
+    const QString xdg = u.ordner() + "/xdg/Glitzertupfjagen";
+    const QString share = u.ordner() + "/P/share/glitzertupfjagen";
+    neuePersonTrainiertUndSetztNachNeustartFort();
+    EXPECT_EQ(u.zustand->datenordner(), xdg + "/Daten");
+    EXPECT_TRUE(QFileInfo(xdg + "/Daten/Erika_Stats.dat").isFile());
+    EXPECT_TRUE(QFileInfo(xdg + "/Bilder").isDir());
+    EXPECT_FALSE(QFileInfo::exists(u.ordner() + "/P/bin/Daten"));
+    EXPECT_EQ(u.klang.gespielt.value(0), share + "/Audio/fanfare.wav");
 }
 
 // The main menu's "&Statistik" loads the chosen person's runs and settings and opens the

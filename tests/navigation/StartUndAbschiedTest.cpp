@@ -100,8 +100,9 @@ TEST_F(StartUndAbschied, WeiterWartet200MillisekundenOhneEingabenUndOeffnetDasHa
     EXPECT_FALSE(s);
 }
 
-TEST_F(StartUndAbschied, InfoNenntDieKontaktadresse) {
+TEST_F(StartUndAbschied, InfoNenntDieKontaktadresseUndDenDatenordner) {
     u.zustand->BegruessungGezeigt = 1;
+    u.zustand->ordner.daten = "/home/anna/.local/share/Glitzertupfjagen/Daten";
     QPointer<frmInstruktion> s = instruktionOeffnen();
     QTest::mouseClick(s->findChild<QPushButton*>("cmdInfos"), Qt::LeftButton);
 
@@ -109,7 +110,9 @@ TEST_F(StartUndAbschied, InfoNenntDieKontaktadresse) {
     const QString& text = u.meldungen.texte[0];
     EXPECT_TRUE(text.startsWith("Lieber Nutzer dieses Programms!\r\n\r\nBei dem vorliegenden"));
     EXPECT_TRUE(text.endsWith("zur Verfügung.\r\n\r\nKontaktadresse: \r\n" + herstelleradresse() +
-                              "\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!"));
+                              "\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!"
+                              "\r\n\r\nIhre Daten liegen in: "
+                              "/home/anna/.local/share/Glitzertupfjagen/Daten"));
     EXPECT_EQ(herstelleradresse().count("\r\n"), 2);  // three lines
 }
 

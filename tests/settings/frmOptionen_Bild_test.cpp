@@ -130,3 +130,40 @@ TEST_F(BildTest, EinGewaehltesBildGiltAuchBeimNaechstenOeffnen) {
     EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.0f);
     EXPECT_FALSE(element<QLabel>("imgBildauswahl")->pixmap().isNull());
 }
+
+// Installed: the stock pictures lie read-only apart from the data, the user's own pictures in a
+// folder beside the data folder. The dialog starts at the stock pictures and offers both; only
+// the stock folder's pictures have fixed proportions.
+TEST_F(BildTest, InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest) {
+    Ordnerlage& lage = u.zustand->ordner;
+    lage.bilder = u.ordner() + QStringLiteral("/share/glitzertupfjagen/Bilder");
+    lage.eigeneBilder = u.ordner() + QStringLiteral("/xdg/Glitzertupfjagen/Bilder");
+    ASSERT_TRUE(QDir().mkpath(lage.bilder));
+    ASSERT_TRUE(QDir().mkpath(lage.eigeneBilder));
+    for (const char* name : {"Herzchen.bmp", "Orang.bmp"})
+        ASSERT_TRUE(QFile::rename(u.ordner() + QStringLiteral("/Bilder/") + QLatin1String(name),
+                                  lage.bilder + QLatin1Char('/') + QLatin1String(name)));
+    const QString eigenerOrang = lage.eigeneBilder + QStringLiteral("/Orang.bmp");
+    ASSERT_TRUE(QFile::copy(lage.bilder + QStringLiteral("/Orang.bmp"), eigenerOrang));
+    startschrittAusfuehren(*u.zustand, 15360, 11520, farbe3DHell());
+    EXPECT_EQ(u.zustand->StandardBildpfad, lage.bilder + QStringLiteral("/Herzchen.bmp"));
+
+    const struct {
+        QString pfad;
+        float verhaeltnis;
+    } faelle[] = {
+        {lage.bilder + QStringLiteral("/Orang.bmp"), 0.9f},
+        {eigenerOrang, 230.0f / 256.0f},
+    };
+    oeffnen();
+    EXPECT_FALSE(element<QLabel>("imgBildauswahl")->pixmap().isNull());
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        u.dateiauswahl.naechsterPfad = fall.pfad;
+        klicken("cmdBildAuswählen");
+        EXPECT_EQ(u.dateiauswahl.letzterStartordner, lage.bilder);
+        EXPECT_EQ(u.dateiauswahl.letzteSeitenleiste, (QStringList{lage.bilder, lage.eigeneBilder}));
+        EXPECT_EQ(u.zustand->Bildpfad, fall.pfad);
+        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
+    }
+}

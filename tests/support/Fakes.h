@@ -70,9 +70,11 @@ public:
 // Returns the path the test chose.
 class FakeDateiauswahl : public Dateiauswahl {
 public:
-    QString DateiAuswaehlen(const QString& filter, const QString& startordner, QWidget*) override {
+    QString DateiAuswaehlen(const QString& filter, const QString& startordner,
+                            const QStringList& seitenleiste, QWidget*) override {
         letzterFilter = filter;
         letzterStartordner = startordner;
+        letzteSeitenleiste = seitenleiste;
         ++aufrufe;
         return naechsterPfad;
     }
@@ -94,6 +96,7 @@ public:
     QString letzterTitel;
     QString letzterFilter;
     QString letzterStartordner;
+    QStringList letzteSeitenleiste;
     QString letzterVorschlag;
     int aufrufe = 0;
 };

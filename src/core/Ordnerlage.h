@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The folders the program works with. In the build folder and in a portable copy they all lie
+// beside the program file; an installed program finds its pictures and sounds read-only below
+// <prefix>/share/glitzertupfjagen and keeps the data in the user's data folder.
+struct Ordnerlage {
+    QString daten;         // init.dat, list.dat and every person's files; writable
+    QString bilder;        // the stock pictures Herzchen.bmp and Orang.bmp
+    QString klaenge;       // the sounds
+    QString eigeneBilder;  // where the user puts pictures of their own, beside the data folder
+
+    // Everything below one program folder, as in the build folder.
+    static Ordnerlage imProgrammordner(const QString& programmordner);
+};
+
+// Works out the folders from the folder of the program file and the environment; creates
+// nothing. The data stay in Daten/ beside the program when that folder exists and takes files;
+// else they go to `xdgDatenordner`/Glitzertupfjagen/Daten (an empty or relative value means
+// `heimordner`/.local/share). Pictures and sounds come from beside the program when they are
+// there, else from ../share/glitzertupfjagen relative to it.
+Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdgDatenordner,
+                               const QString& heimordner);
+
+// Creates the data folder and the folder for the user's own pictures where missing. Returns an
+// empty text, or the message telling the user which folder could not be made.
+QString ordnerlageAnlegen(const Ordnerlage& lage);
+
+// The folders of this program run: from the folder of the program file, XDG_DATA_HOME and the
+// home folder. Needs the application object.
+Ordnerlage ordnerlageDesProgramms();
