@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 
+#include "app/Sprache.h"
 #include "chart/frmVerlaufsuebersicht.h"
 #include "core/Dateinamen.h"
 #include "core/Datenablage.h"
@@ -70,7 +70,7 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
 int anwendungAusfuehren(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    deutschEinrichten(app);
     schriftersatzEinrichten();
 
     const QString ordner = QCoreApplication::applicationDirPath();

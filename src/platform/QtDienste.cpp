@@ -90,7 +90,10 @@ double QtBildschirm::hoeheTwips() const {
 
 QString QtDateiauswahl::DateiAuswaehlen(const QString& filter, const QString& startordner,
                                         QWidget* besitzer) {
-    const QString pfad = QFileDialog::getOpenFileName(besitzer, QString(), startordner, filter);
+    // The picture filter's name lists its patterns ("Bitmaps (*.bmp, *.gif, *.jpg, *.wmf)"): the
+    // dialog shows the name alone, not the patterns a second time.
+    const QString pfad = QFileDialog::getOpenFileName(besitzer, QString(), startordner, filter,
+                                                      nullptr, QFileDialog::HideNameFilterDetails);
     if (pfad.isEmpty() || !QFileInfo(pfad).isFile())
         return {};
     return pfad;
