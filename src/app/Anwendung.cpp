@@ -68,6 +68,7 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
 }
 
 int anwendungAusfuehren(int argc, char** argv) {
+    deutschVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));
     deutschEinrichten(app);

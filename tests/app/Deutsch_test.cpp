@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <clocale>
 #include <functional>
 
 #include "app/Sprache.h"
@@ -23,29 +26,28 @@
 #include "statistics/frmStatistik.h"
 #include "tests/support/TestUmgebung.h"
 
+// Set by the entry point: whether Qt's German texts were found.
+extern bool qtTexteGeladen;
+
 namespace {
 
-// The program as it starts on the desktop: the test main's German default undone, then the
-// program's own set-up.
 class Deutsch : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        QLocale::setDefault(QLocale::system());
-        uebersetzt = deutschEinrichten(*QCoreApplication::instance());
-    }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static bool uebersetzt;
 };
-bool Deutsch::uebersetzt = false;
 
-TEST_F(Deutsch, DerSchreibtischSprichtNichtDeutsch) {
+TEST_F(Deutsch, QtSiehtDeutschDieCBibliothekBehaeltIhrenDezimalpunkt) {
     // Otherwise the tests below would show nothing.
-    EXPECT_NE(QLocale::system().language(), QLocale::German)
+    EXPECT_NE(QLocale(QString::fromLocal8Bit(qgetenv("LANG"))).language(), QLocale::German)
         << "LANG=" << qgetenv("LANG").toStdString();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL")) << "the desktop's environment is back";
+    EXPECT_EQ(QLocale().name(), QStringLiteral("de_DE"));
+    EXPECT_EQ(QLocale::system().name(), QStringLiteral("de_DE"));
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 TEST_F(Deutsch, StatistikZeigtDeutscheZahlenUndDaten) {
@@ -94,6 +96,8 @@ struct Dialoganblick {
     QStringList filter;
     QStringList knoepfe;
     QStringList beschriftungen;
+    QStringList groessen;  // the detail view's size and date columns
+    QStringList daten;
 };
 
 Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString& fotoname) {
@@ -115,6 +119,13 @@ Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString&
         for (const QLabel* l : dialog->findChildren<QLabel*>())
             if (l->isVisible())
                 a.beschriftungen << l->text();
+        if (const auto* liste = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            const QAbstractItemModel* m = liste->model();
+            for (int i = 0; i < m->rowCount(liste->rootIndex()); ++i) {
+                a.groessen << m->index(i, 1, liste->rootIndex()).data().toString();
+                a.daten << m->index(i, 3, liste->rootIndex()).data().toString();
+            }
+        }
         const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
         if (!fotos.isEmpty()) {
             QDir().mkpath(fotos);
@@ -129,7 +140,7 @@ Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString&
 }
 
 TEST_F(Deutsch, BilddialogIstDeutschUndNenntDenFilterEinmal) {
-    ASSERT_TRUE(uebersetzt) << "qtbase_de.qm missing (package qt6-translations-l10n)";
+    ASSERT_TRUE(qtTexteGeladen) << "qtbase_de.qm missing (package qt6-translations-l10n)";
     TestUmgebung u;
     QtDateiauswahl echteAuswahl;
     u.dienste.dateiauswahl = &echteAuswahl;
@@ -151,10 +162,18 @@ TEST_F(Deutsch, BilddialogIstDeutschUndNenntDenFilterEinmal) {
     EXPECT_TRUE(a.beschriftungen.contains(QStringLiteral("Suchen in:")))
         << a.beschriftungen.join('|').toStdString();
     EXPECT_FALSE(a.knoepfe.contains(QStringLiteral("Cancel")));
+    // The two stock pictures, their sizes with a decimal comma, dated day.month.year.
+    ASSERT_EQ(a.daten.size(), 2);
+    for (const QString& groesse : a.groessen)
+        EXPECT_TRUE(groesse.endsWith(QStringLiteral(" KiB")) && groesse.contains(u','))
+            << groesse.toStdString();
+    const QRegularExpression deutschesDatum(QStringLiteral(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d$)"));
+    for (const QString& datum : a.daten)
+        EXPECT_TRUE(deutschesDatum.match(datum).hasMatch()) << datum.toStdString();
 }
 
 TEST_F(Deutsch, PdfUndOrdnerdialogSindDeutsch) {
-    ASSERT_TRUE(uebersetzt);
+    ASSERT_TRUE(qtTexteGeladen);
     QTemporaryDir ordner;
     QtDateiauswahl auswahl;
     const Dialoganblick pdf = dialogAnsehen(
