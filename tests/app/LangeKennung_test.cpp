@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "chart/frmVerlaufsuebersicht.h"
+#include "core/Ergebnisse.h"
 #include "core/Optionen.h"
 #include "navigation/frmPatientenkennungLoeschen.h"
 #include "platform/Textanpassung.h"
@@ -67,7 +68,10 @@ const Fall faelle[] = {
      }},
     {"frmVerlaufsübersicht", "lblName",
      [](TestUmgebung& u) {
+         // The chart reads the runs from the person's results file.
          laeufeAnlegen(*u.zustand, 3);
+         u.schreiben(QStringLiteral("Daten/") + langeKennung + QStringLiteral("_Stats.dat"),
+                     ergebnisseKodieren(u.zustand->ergebnisse));
          return bauen<frmVerlaufsübersicht>(u);
      }},
     {"frmSpeichern", "lblName",
