@@ -11,6 +11,8 @@ pakete=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev 
 pakete+=(desktop-file-utils)
 # The reaction-time benchmark's watcher: Xlib, XDamage and XTest.
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
+# Qt's own dialogs in German (qtbase_de.qm).
+pakete+=(qt6-translations-l10n)
 fehlend=()
 for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")

@@ -1,8 +1,8 @@
 #include "app/Anwendung.h"
 
 #include <QApplication>
-#include <QLocale>
 
+#include "app/Sprache.h"
 #include "chart/frmVerlaufsuebersicht.h"
 #include "core/Dateinamen.h"
 #include "core/Datenablage.h"
@@ -68,9 +68,10 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
 }
 
 int anwendungAusfuehren(int argc, char** argv) {
+    deutschVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    deutschEinrichten(app);
     schriftersatzEinrichten();
 
     QtMeldungen meldungen;

@@ -20,6 +20,7 @@
 #include "core/Uhr.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/Druckerwahl.h"
+#include "platform/Textanpassung.h"
 
 namespace {
 
@@ -177,8 +178,9 @@ void frmVerlaufsübersicht::anordnen() {
     lblÜberschrift->setText(zeilenumbrueche(verlaufsUeberschrift(z.ergebnisse.AnzahlMessungen)));
     lblÜberschrift->adjustSize();
     verschiebeTwips(lblÜberschrift, m, W / 2 - breiteTwips(lblÜberschrift, m) / 2, 0.02 * H);
-    lblName->setText(zeilenumbrueche(verlaufsName(z.personen.Personenkennung)));
-    lblName->adjustSize();
+    // Left of the heading, however long the identifier.
+    beschriftungEinpassen(lblName, zeilenumbrueche(verlaufsName(z.personen.Personenkennung)),
+                          lblÜberschrift->x() - 2 * m.pixelY(0.02 * H), m.pixelY(0.075 * H));
     verschiebeTwips(lblName, m, 0.02 * H, 0.02 * H);
     lblZeitraum->setText(zeilenumbrueche(verlaufsZeitraum(z.ergebnisse)));
     lblZeitraum->adjustSize();

@@ -8,6 +8,7 @@
 #include "navigation/PersonLoeschen.h"
 #include "navigation/Texte.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Textanpassung.h"
 
 frmPatientenkennungLöschen::frmPatientenkennungLöschen(Dienste& d) : d_(d) {
     setObjectName(QStringLiteral("frmPatientenkennungLöschen"));
@@ -34,8 +35,9 @@ void frmPatientenkennungLöschen::oeffnen() {
     const double H = m.hoeheTwips();
 
     setzeTwips(this, m, 0, 0, W, H);
-    lblPatientenkennungLöschen->setText(loeschfrage(z.personen.Personenkennung));
-    lblPatientenkennungLöschen->adjustSize();
+    // A long identifier wraps within the screen and above the buttons.
+    beschriftungEinpassen(lblPatientenkennungLöschen, loeschfrage(z.personen.Personenkennung),
+                          m.pixelX(0.9 * W), m.pixelY(0.43 * H));
     verschiebeTwips(lblPatientenkennungLöschen, m,
                     W / 2 - breiteTwips(lblPatientenkennungLöschen, m) / 2, 0.2 * H);
     hintergrundSetzen(lblPatientenkennungLöschen, z.Hintergrundfarbe);

@@ -105,6 +105,9 @@ QString QtDateiauswahl::DateiAuswaehlen(const QString& filter, const QString& st
     dialog.setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog: a desktop's native one would ignore the folders of the side bar.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The picture filter's name lists its patterns ("Bitmaps (*.bmp, *.gif, *.jpg, *.wmf)"): the
+    // dialog shows the name alone, not the patterns a second time.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setSidebarUrls(seitenleisteMitHeimordner(seitenleiste));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -14,6 +14,7 @@
 
 #include "platform/Bildladen.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Textanpassung.h"
 #include "settings/Zahlenfeld.h"
 
 namespace {
@@ -302,7 +303,9 @@ void frmOptionen::auslegen() {
 
     lblUeberschrift_->adjustSize();
     verschiebeTwips(lblUeberschrift_, m, W / 2 - breiteTwips(lblUeberschrift_, m) / 2, 0.02 * H);
-    lblName_->adjustSize();
+    // Left of the heading and above the frames, however long the identifier.
+    beschriftungEinpassen(lblName_, QStringLiteral("Name: \n") + z_.personen.Personenkennung,
+                          lblUeberschrift_->x() - 2 * m.pixelY(0.02 * H), m.pixelY(0.075 * H));
     verschiebeTwips(lblName_, m, 0.02 * H, 0.02 * H);
 
     setzeTwips(frameAnzahl_, m, 0.15 * W, 0.10 * H, FW, 0.12 * H);
@@ -409,7 +412,6 @@ void frmOptionen::auslegen() {
 }
 
 void frmOptionen::oeffnen() {
-    lblName_->setText(QStringLiteral("Name: \n") + z_.personen.Personenkennung);
     auslegen();
     regelAusfuehren([this] { regeln_.oeffnen(); });
 }

@@ -14,6 +14,7 @@
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Textanpassung.h"
 #include "statistics/CsvExport.h"
 #include "statistics/Statistikdruck.h"
 #include "statistics/StatistiklistenModell.h"
@@ -155,8 +156,9 @@ void frmStatistik::anordnen() {
     lblÜberschrift->setText(statistikUeberschrift(z.ergebnisse));
     lblÜberschrift->adjustSize();
     verschiebeTwips(lblÜberschrift, m, W / 2 - breiteTwips(lblÜberschrift, m) / 2, 0.02 * H);
-    lblName->setText(zeilenumbrueche(statistikName(z.personen.Personenkennung)));
-    lblName->adjustSize();
+    // Left of the heading and above the list, however long the identifier.
+    beschriftungEinpassen(lblName, zeilenumbrueche(statistikName(z.personen.Personenkennung)),
+                          lblÜberschrift->x() - 2 * m.pixelY(0.02 * H), m.pixelY(0.075 * H));
     verschiebeTwips(lblName, m, 0.02 * H, 0.02 * H);
     lblZeitraum->setText(zeilenumbrueche(statistikZeitraum(z.ergebnisse)));
     setzeTwips(lblZeitraum, m, 0.85 * W, 0.02 * H, 1575, 975);

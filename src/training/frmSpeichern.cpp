@@ -10,6 +10,7 @@
 #include "core/Rundung.h"
 #include "core/Uhr.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Textanpassung.h"
 #include "training/Auswertung.h"
 
 namespace {
@@ -62,9 +63,10 @@ void frmSpeichern::oeffnen() {
     z.lauf.AktuelleZelle = 0;
     alsVollbild(this, QStringLiteral("  Speichern ?"), z.Hintergrundfarbe);
 
-    lblName_->setText(QStringLiteral("Name: \n") + z.personen.Personenkennung +
-                      QStringLiteral(" "));
-    lblName_->adjustSize();
+    // Left of the question, however long the identifier.
+    beschriftungEinpassen(
+        lblName_, QStringLiteral("Name: \n") + z.personen.Personenkennung + QStringLiteral(" "),
+        m.pixelX(0.25 * W) - 2 * m.pixelY(0.03 * H), m.pixelY(0.2 * H));
     verschiebeTwips(lblName_, m, H * 0.03, H * 0.03);
     hintergrundSetzen(lblName_, z.Hintergrundfarbe);
 

@@ -1,0 +1,150 @@
+// The longest identifier the program takes (60 x "W", wider than the screen in one line) on every
+// screen that shows it: it stays whole, inside the screen and clear of everything else.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <cmath>
+#include <functional>
+
+#include "chart/frmVerlaufsuebersicht.h"
+#include "core/Ergebnisse.h"
+#include "core/Optionen.h"
+#include "navigation/frmPatientenkennungLoeschen.h"
+#include "platform/Textanpassung.h"
+#include "settings/frmOptionen.h"
+#include "statistics/frmStatistik.h"
+#include "tests/support/TestUmgebung.h"
+#include "training/frmSpeichern.h"
+
+namespace {
+
+const QString langeKennung(60, u'W');
+
+QString ohneUmbrueche(QString text) {
+    return text.remove(u'\r').remove(u'\n');
+}
+
+// A person with `anzahl` stored runs of four valid reactions each.
+void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
+    Ergebnisse& e = z.ergebnisse;
+    e.AnzahlMessungen = static_cast<int16_t>(anzahl);
+    for (int k = 1; k <= anzahl; ++k) {
+        const auto kk = static_cast<size_t>(k);
+        e.Datum[kk] = 45274 + k;
+        e.Uhrzeit[kk] = 0.5;
+        e.Median[kk] = static_cast<int16_t>(300 + 10 * k);
+        e.Mittelwert[kk] = 310 + k;
+        e.Standardabweichung[kk] = 20;
+        e.AnzahlGueltigerReaktionen[kk] = 4;
+        for (int i = 1; i <= 4; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(290 + 10 * k + i);
+    }
+}
+
+struct Fall {
+    const char* bildschirm;
+    const char* beschriftung;
+    std::function<QWidget*(TestUmgebung&)> oeffnen;
+};
+
+template <typename Bildschirm>
+QWidget* bauen(TestUmgebung& u) {
+    auto* b = new Bildschirm(u.dienste);
+    b->oeffnen();
+    return b;
+}
+
+const Fall faelle[] = {
+    {"frmPatientenkennungLöschen", "lblPatientenkennungLöschen", bauen<frmPatientenkennungLöschen>},
+    {"frmOptionen", "lblName", bauen<frmOptionen>},
+    {"frmStatistik", "lblName",
+     [](TestUmgebung& u) {
+         laeufeAnlegen(*u.zustand, 3);
+         return bauen<frmStatistik>(u);
+     }},
+    {"frmVerlaufsübersicht", "lblName",
+     [](TestUmgebung& u) {
+         // The chart reads the runs from the person's results file.
+         laeufeAnlegen(*u.zustand, 3);
+         u.schreiben(QStringLiteral("Daten/") + langeKennung + QStringLiteral("_Stats.dat"),
+                     ergebnisseKodieren(u.zustand->ergebnisse));
+         return bauen<frmVerlaufsübersicht>(u);
+     }},
+    {"frmSpeichern", "lblName",
+     [](TestUmgebung& u) {
+         ProgrammZustand& z = *u.zustand;
+         z.lauf.Seitenzaehler = 2;
+         z.lauf.AnzahlGueltig = 4;
+         for (int i = 1; i <= 4; ++i)
+             z.lauf.Einzelzeiten[static_cast<size_t>(i)] = static_cast<int16_t>(300 + i);
+         z.lauf.AktuellerMedian = 302.5;
+         return bauen<frmSpeichern>(u);
+     }},
+};
+
+TEST(LangeKennung, BleibtGanzImBildschirmUndUeberlapptNichts) {
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.bildschirm);
+        TestUmgebung u;
+        u.zustand->personen.Personenkennung = langeKennung;
+        OptionenZuruecksetzen(u.zustand->optionen, u.zustand->standard);
+        QPointer<QWidget> fenster = f.oeffnen(u);
+        QCoreApplication::processEvents();
+        auto* l = fenster->findChild<QLabel*>(QString::fromUtf8(f.beschriftung));
+        ASSERT_NE(l, nullptr);
+
+        EXPECT_TRUE(ohneUmbrueche(l->text()).contains(langeKennung)) << l->text().toStdString();
+        const QRect bereich = l->geometry();
+        EXPECT_TRUE(fenster->rect().contains(bereich))
+            << bereich.x() << "," << bereich.y() << " " << bereich.width() << "x"
+            << bereich.height();
+        // Every line fits the label, so none is cut off at its edge.
+        const QFontMetrics fm(l->font());
+        for (const QString& zeile : QString(l->text()).remove(u'\r').split(u'\n'))
+            EXPECT_LE(fm.horizontalAdvance(zeile), l->contentsRect().width())
+                << zeile.toStdString();
+        // Nothing else of the screen lies under it: not the heading, the buttons or the frames.
+        for (QWidget* anderes : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (anderes == l || !anderes->isVisible())
+                continue;
+            EXPECT_FALSE(anderes->geometry().intersects(bereich))
+                << anderes->objectName().toStdString();
+        }
+        // Under Xvfb the test can leave pictures of the screens to look at.
+        const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
+        if (!fotos.isEmpty()) {
+            QDir().mkpath(fotos);
+            EXPECT_TRUE(fenster->grab().save(fotos + u'/' + QString::fromUtf8(f.bildschirm) +
+                                             QStringLiteral("-lange-Kennung.png")));
+        }
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(LangeKennung, ZeilenWerdenAmLeerzeichenOderZwischenZeichenGebrochen) {
+    QFont schrift(QStringLiteral("Liberation Sans"));
+    schrift.setPixelSize(20);
+    const int breite = static_cast<int>(
+        std::ceil(QFontMetricsF(schrift).horizontalAdvance(QStringLiteral("WWWWW"))));
+    const struct {
+        QString text;
+        QString erwartet;
+    } tabelle[] = {
+        {QStringLiteral("WWW"), QStringLiteral("WWW")},
+        {QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("WWWWW\nWWWWW\nWW")},
+        {QStringLiteral("WW WW WW"), QStringLiteral("WW WW\nWW")},
+        {QStringLiteral("Name:\r\n\r\nWWWWWWW"), QStringLiteral("Name:\r\n\r\nWWWWW\r\nWW")},
+        {QString(), QString()},
+    };
+    for (const auto& t : tabelle)
+        EXPECT_EQ(zeilenEinpassen(t.text, schrift, breite), t.erwartet) << t.text.toStdString();
+    // Narrower than one character: one character a line, and the breaking ends.
+    EXPECT_EQ(zeilenEinpassen(QStringLiteral("WWW"), schrift, 1), QStringLiteral("W\nW\nW"));
+}
+
+}  // namespace
