@@ -10,7 +10,7 @@
 namespace {
 
 QString datenordner() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/data");
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/data");
 }
 
 void anhaengen16(QByteArray& b, int wert) {

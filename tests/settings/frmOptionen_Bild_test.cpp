@@ -61,9 +61,7 @@ TEST_F(BildTest, JedesAndereBildHatSeineGemessenenProportionen) {
         {kopie, 230.0f / 256.0f},
         {breitesBild(), 1.5f},
         // a metafile of 1000 x 600 units at 576 per inch, drawn at 96 dots per inch
-        {QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-             QStringLiteral("/../platform/data/tiny.wmf"),
-         166.0f / 100.0f},
+        {QStringLiteral(QT_TESTCASE_SOURCEDIR "/../platform/data/tiny.wmf"), 166.0f / 100.0f},
     };
     oeffnen();
     for (const auto& fall : faelle) {
