@@ -1,7 +1,6 @@
 // Choosing the stimulus picture.
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
