@@ -7,6 +7,8 @@ set -euo pipefail
 pakete=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-multimedia-dev
         qt6-svg-dev fonts-liberation2 libwmf-dev libwmf-bin xvfb xauth xdotool x11-apps
         imagemagick libgl-dev libxcb1-dev libxcb-damage0-dev libcups2-dev cups printer-driver-cups-pdf poppler-utils)
+# The kiosk tests under a real window manager, their X property reads and the DPI screenshots.
+pakete+=(openbox x11-utils x11-xserver-utils)
 # The reaction-time benchmark's watcher: Xlib, XDamage and XTest.
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
 fehlend=()
