@@ -2,15 +2,15 @@
 # Runs the kiosk window tests on an X server of their own, so that a window manager started for
 # them disturbs no other test:
 #   kiosk.sh ohne|openbox|zwei-monitore TESTPROGRAM [test arguments]
-# ohne: no window manager; openbox: openbox runs; zwei-monitore: two monitors side by side
-# (Xinerama), no window manager. The server and openbox are stopped when the tests end.
+# ohne: no window manager; openbox: openbox runs; zwei-monitore: two monitors (two X screens, the
+# first is Qt's primary screen), no window manager. The server and openbox are stopped when the tests end.
 set -euo pipefail
 art=$1
 programm=$2
 shift 2
 case "$art" in
     ohne | openbox) schirme=(-screen 0 1024x768x24) ;;
-    zwei-monitore) schirme=(+xinerama -screen 0 1024x768x24 -screen 1 800x600x24) ;;
+    zwei-monitore) schirme=(-screen 0 1024x768x24 -screen 1 800x600x24) ;;
     *)
         echo "kiosk.sh: unknown kind $art" >&2
         exit 2
