@@ -15,7 +15,8 @@ foto() {
     local ordner server programm anzeige
     ordner=$(mktemp -d)
     cp -r build/Programm "$ordner/Programm"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${groesse}x24" 3>"$ordner/anzeige" 2>/dev/null &
+    # -noreset: the server keeps Xft.dpi when xrdb, its only client so far, disconnects.
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${groesse}x24" 3>"$ordner/anzeige" 2>/dev/null &
     server=$!
     for _ in $(seq 100); do
         [ -s "$ordner/anzeige" ] && break

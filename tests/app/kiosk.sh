@@ -28,7 +28,7 @@ aufraeumen() {
 trap aufraeumen EXIT
 
 # The server picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -nolisten tcp "${schirme[@]}" 3>"$ordner/anzeige" 2>"$ordner/server.log" &
+Xvfb -displayfd 3 -noreset -nolisten tcp "${schirme[@]}" 3>"$ordner/anzeige" 2>"$ordner/server.log" &
 server=$!
 for _ in $(seq 100); do
     [ -s "$ordner/anzeige" ] && break
