@@ -81,10 +81,13 @@ public:
     QRect rechteck(xcb_window_t fenster) const {
         auto* g =
             xcb_get_geometry_reply(verbindung_, xcb_get_geometry(verbindung_, fenster), nullptr);
+        if (!g)
+            return {};
+        // The root of the window's own X screen (with two screens not always the first).
         auto* t = xcb_translate_coordinates_reply(
-            verbindung_, xcb_translate_coordinates(verbindung_, fenster, wurzel_, 0, 0), nullptr);
+            verbindung_, xcb_translate_coordinates(verbindung_, fenster, g->root, 0, 0), nullptr);
         QRect r;
-        if (g && t)
+        if (t && t->same_screen)
             r = QRect(t->dst_x, t->dst_y, g->width, g->height);
         std::free(g);
         std::free(t);
@@ -170,7 +173,8 @@ TEST_F(KioskTest, DerFenstermanagerIstDerErwartete) {
     EXPECT_EQ(x.fenstermanagerLaeuft(), art() == QStringLiteral("openbox"));
     if (art() == QStringLiteral("zwei-monitore")) {
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
-        EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+        // kiosk.sh made the smaller one primary.
+        EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
     }
 }
 

@@ -2,8 +2,8 @@
 # Runs the kiosk window tests on an X server of their own, so that a window manager started for
 # them disturbs no other test:
 #   kiosk.sh ohne|openbox|zwei-monitore TESTPROGRAM [test arguments]
-# ohne: no window manager; openbox: openbox runs; zwei-monitore: two monitors (two X screens, the
-# first is Qt's primary screen), no window manager. The server and openbox are stopped when the tests end.
+# ohne: no window manager; openbox: openbox runs; zwei-monitore: two monitors (two X screens; the
+# program starts on the second, its primary one), no window manager. The server and openbox are stopped when the tests end.
 set -euo pipefail
 art=$1
 programm=$2
@@ -40,6 +40,8 @@ if [ ! -s "$ordner/anzeige" ]; then
     exit 1
 fi
 export DISPLAY=":$(tr -d '\n' <"$ordner/anzeige")"
+# The second monitor, 800 x 600, is the primary one: not the first that comes to hand.
+[ "$art" = zwei-monitore ] && DISPLAY="$DISPLAY.1"
 
 if [ "$art" = openbox ]; then
     command -v openbox >/dev/null || {
