@@ -246,6 +246,26 @@ TEST_F(KioskTest, JederBildschirmFuelltDenHauptmonitorUndHatDieTastatur) {
     }
 }
 
+TEST_F(KioskTest, DasBegruessungsfensterStehtUnverziertInDerMitteDesHauptmonitors) {
+    ASSERT_TRUE(x.bereit());
+    u.zustand->BegruessungGezeigt = 0;
+    ASSERT_TRUE(folge.oeffnen(Ziel::Instruktion));
+    QWidget* w = bildschirm(QStringLiteral("frmBegrüßung"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QScreen* primaer = QGuiApplication::primaryScreen();
+    const QPoint mitte = primaer->geometry().center() * primaer->devicePixelRatio();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (x.rechteck(xId(w)).center() - mitte).manhattanLength() <= 2; }, 3000));
+    const QRect r = x.rechteck(xId(w));
+    EXPECT_LE((r.center() - mitte).manhattanLength(), 2)
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_TRUE(x.enthaelt(xId(w), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH"));
+    if (art() == QStringLiteral("openbox")) {
+        EXPECT_EQ(x.werte(xId(w), "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}));
+    }
+}
+
 // Closes the next modal dialog once it holds the keyboard; tells whether it did.
 void dialogSchliessenSobaldAktiv(const XSicht& x, bool& warAktiv) {
     QMetaObject::invokeMethod(
