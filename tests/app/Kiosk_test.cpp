@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
@@ -264,6 +265,20 @@ TEST_F(KioskTest, DasBegruessungsfensterStehtUnverziertInDerMitteDesHauptmonitor
     if (art() == QStringLiteral("openbox")) {
         EXPECT_EQ(x.werte(xId(w), "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}));
     }
+}
+
+// A real key press from the X server, as the user's keyboard sends it: the settings screen's
+// "&Zurück" (Alt+Z) leads back to the main menu.
+TEST_F(KioskTest, DieKuerzelDerOptionenWirkenMitDerTastatur) {
+    ASSERT_TRUE(x.bereit());
+    ASSERT_TRUE(folge.oeffnen(Ziel::Optionen));
+    QWidget* optionen = bildschirm(QStringLiteral("frmOptionen"));
+    ASSERT_NE(optionen, nullptr);
+    ASSERT_TRUE(hatDieTastatur(optionen));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "alt+z"}),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bildschirm(QStringLiteral("frmHauptmenü")) != nullptr; }, 5000));
 }
 
 // Closes the next modal dialog once it holds the keyboard; tells whether it did.
