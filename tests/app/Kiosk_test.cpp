@@ -2,7 +2,8 @@
 // screen on the primary monitor, undecorated, not movable, out of the task bar where the screen
 // says so, and holding the keyboard where the screen puts it, also after a dialog closed.
 // tests/app/kiosk.sh runs this program on an X server of its own, without a window manager
-// (GLITZER_KIOSK=ohne), under openbox (openbox) or on two monitors (zwei-monitore).
+// (GLITZER_KIOSK=ohne), under openbox (openbox), on two monitors (zwei-monitore) or at 192 DPI
+// (192dpi).
 #include <gtest/gtest.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -176,6 +177,10 @@ TEST_F(KioskTest, DerFenstermanagerIstDerErwartete) {
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
         // kiosk.sh made the smaller one primary.
         EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+    }
+    if (art() == QStringLiteral("192dpi")) {
+        EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+        EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 768));
     }
 }
 
