@@ -102,30 +102,10 @@ void ausDerTaskleiste(QWidget* fenster) {
     const xcb_atom_t ueberspringen = atomHolen(verbindung, "_NET_WM_STATE_SKIP_TASKBAR");
     if (zustand == XCB_ATOM_NONE || ueberspringen == XCB_ATOM_NONE)
         return;
-    if (fenster->isVisible()) {
-        // A mapped window's state belongs to the window manager: ask it.
-        xcb_query_tree_reply_t* baum =
-            xcb_query_tree_reply(verbindung, xcb_query_tree(verbindung, id), nullptr);
-        if (!baum)
-            return;
-        const xcb_window_t wurzel = baum->root;
-        std::free(baum);
-        xcb_client_message_event_t nachricht{};
-        nachricht.response_type = XCB_CLIENT_MESSAGE;
-        nachricht.format = 32;
-        nachricht.window = id;
-        nachricht.type = zustand;
-        nachricht.data.data32[0] = 1;  // add
-        nachricht.data.data32[1] = ueberspringen;
-        nachricht.data.data32[3] = 1;  // asked by an application
-        xcb_send_event(verbindung, 0, wurzel,
-                       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&nachricht));
-    } else if (!zustandEnthaelt(verbindung, id, zustand, ueberspringen)) {
-        // Before mapping the window sets its own state; Qt adds its states (full screen) to it
-        // when it shows the window.
+    // Before mapping the window sets its own state (afterwards it belongs to the window manager);
+    // Qt adds its own states (full screen) to it when it shows the window.
+    if (!fenster->isVisible() && !zustandEnthaelt(verbindung, id, zustand, ueberspringen))
         xcb_change_property(verbindung, XCB_PROP_MODE_APPEND, id, zustand, XCB_ATOM_ATOM, 32, 1,
                             &ueberspringen);
-    }
     xcb_flush(verbindung);
 }

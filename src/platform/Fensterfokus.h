@@ -13,6 +13,6 @@ void fensterAktivieren(QWidget* fenster);
 // hand it back to the window below them when they close.
 void dialogfokusEinrichten();
 
-// Keeps a top-level window out of the task bar (_NET_WM_STATE_SKIP_TASKBAR). Call before the
-// window is shown; on a platform without X it does nothing.
+// Keeps a top-level window out of the task bar (_NET_WM_STATE_SKIP_TASKBAR). Works only before
+// the window is shown; on a platform without X it does nothing.
 void ausDerTaskleiste(QWidget* fenster);
