@@ -9,6 +9,8 @@ pakete=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev 
         imagemagick libgl-dev libxcb1-dev libxcb-damage0-dev libcups2-dev cups printer-driver-cups-pdf poppler-utils)
 # The installation test checks the menu entry.
 pakete+=(desktop-file-utils)
+# The kiosk tests under a real window manager, their X property reads and the DPI screenshots.
+pakete+=(openbox x11-utils x11-xserver-utils)
 # The reaction-time benchmark's watcher: Xlib, XDamage and XTest.
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
 # Qt's own dialogs in German (qtbase_de.qm).

@@ -19,6 +19,7 @@
 #include "platform/QtDrucker.h"
 #include "platform/QtServerzeit.h"
 #include "platform/QtVorrang.h"
+#include "platform/Sitzungsplattform.h"
 #include "platform/Zufall.h"
 #include "settings/frmOptionen.h"
 #include "statistics/frmStatistik.h"
@@ -68,6 +69,7 @@ bool Bildschirmfolge::oeffnen(Ziel ziel) {
 }
 
 int anwendungAusfuehren(int argc, char** argv) {
+    plattformFuerSitzungWaehlen();
     deutschVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));

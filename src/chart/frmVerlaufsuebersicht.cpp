@@ -162,7 +162,7 @@ void frmVerlaufsübersicht::oeffnen() {
     checkDefiniert->setChecked(z.optionen.GrafikBenutzerdefiniert != 0);
     checkStandardabweichung->setChecked(z.optionen.ZeigeMittelwertSD != 0);
     seitenleisteAnordnen();
-    alsVollbild(this, verlaufsTitel(), z.Hintergrundfarbe);
+    alsVollbild(this, verlaufsTitel(), z.Hintergrundfarbe, Taskleiste::ohne);
     bereichUmschalten();
     show();
     activateWindow();

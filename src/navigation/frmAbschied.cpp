@@ -35,9 +35,8 @@ void frmAbschied::oeffnen() {
     const double H = m.hoeheTwips();
 
     setzeTwips(this, m, 0, 0, W, H);
-    alsVollbild(this, QStringLiteral(" Adieu"), z.Hintergrundfarbe);
     // Not in the task bar: the program is ending.
-    setWindowFlag(Qt::Tool, true);
+    alsVollbild(this, QStringLiteral(" Adieu"), z.Hintergrundfarbe, Taskleiste::ohne);
     show();
 
     if (z.ergebnisse.AnzahlMessungen > 1 && verlaufsgrafikOeffnen)

@@ -1,9 +1,11 @@
 #include "navigation/frmBegruessung.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 
 #include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
@@ -67,6 +69,9 @@ void frmBegrüßung::oeffnen() {
     const Bildschirmmass& m = *d_.bildschirm;
     setzeTwips(this, m, (m.breiteTwips() - fensterBreite) / 2, (m.hoeheTwips() - fensterHoehe) / 2,
                fensterBreite, fensterHoehe);
+    // Centred on the primary monitor, wherever it lies on the desktop.
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(pos() + s->geometry().topLeft());
     Frame1->setGeometry(rect());
     lblVersion->setText(QStringLiteral("Version 2.0"));
     lblProductName->setText(QStringLiteral("Glitzertupfjagen"));

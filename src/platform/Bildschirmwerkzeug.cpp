@@ -9,6 +9,7 @@
 
 #include "core/ProgrammZustand.h"
 #include "platform/Dienste.h"
+#include "platform/Fensterfokus.h"
 
 void setzeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben, double breite,
                 double hoehe) {
@@ -43,9 +44,11 @@ void hintergrundSetzen(QWidget* w, const QColor& farbe) {
     w->setAutoFillBackground(true);
 }
 
-void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund) {
-    // A title bar with the caption but no system menu and no buttons: the screens are left only
-    // through their own buttons.
+void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund,
+                 Taskleiste taskleiste) {
+    // A normal window (window managers make only those full-screen) with a caption but no system
+    // menu and no buttons: the screens are left only through their own buttons. Full-screen, the
+    // window manager draws no decoration and does not let it be moved.
     fenster->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     fenster->setWindowTitle(titel);
     hintergrundSetzen(fenster, hintergrund);
@@ -54,6 +57,8 @@ void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergru
     if (QScreen* s = QGuiApplication::primaryScreen())
         fenster->setGeometry(s->geometry());
     fenster->setWindowState(Qt::WindowFullScreen);
+    if (taskleiste == Taskleiste::ohne)
+        ausDerTaskleiste(fenster);
 }
 
 void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,

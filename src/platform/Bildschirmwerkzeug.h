@@ -26,9 +26,12 @@ QFont schrift(const QString& name, double punkte, bool fett = false, bool kursiv
 // Sets the background colour of a widget (and, for buttons, their face).
 void hintergrundSetzen(QWidget* w, const QColor& farbe);
 
-// Makes `fenster` a top-level window filling the whole screen with the given caption, a title
-// bar without system menu or minimise/maximise/close buttons, and the given background.
-void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund);
+// Makes `fenster` a top-level window filling the primary screen with the given caption (the
+// window title) and background: full-screen without decoration, without system menu or
+// minimise/maximise/close functions, not movable; `Taskleiste::ohne` keeps it out of the task bar.
+enum class Taskleiste { mit, ohne };
+void alsVollbild(QWidget* fenster, const QString& titel, const QColor& hintergrund,
+                 Taskleiste taskleiste = Taskleiste::mit);
 
 // The column of buttons at the bottom right of a screen, in order from top to bottom: left
 // edges at 90 % of the width, the last button's top at 90 % of the height and each one before it

@@ -1,8 +1,10 @@
 #include "platform/Vollbildschirm.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Fensterfokus.h"
 
 void Vollbildschirm::schliessen() {
     schliessen_ = true;
@@ -18,4 +20,12 @@ void Vollbildschirm::closeEvent(QCloseEvent* ereignis) {
         ereignis->accept();
     else
         ereignis->ignore();
+}
+
+void Vollbildschirm::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (ereignis->spontaneous())
+        return;
+    dialogfokusEinrichten();
+    fensterAktivieren(this);
 }

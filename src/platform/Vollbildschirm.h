@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 
 // The base of every screen: a top-level window filling the whole screen, left only through its
 // own buttons. The program keeps running when its last window closes (screens replace each
@@ -22,6 +23,8 @@ protected:
     // Makes the screen full-screen with the given caption and background (see alsVollbild).
     void vollbild(const QString& titel, const QColor& hintergrund);
     void closeEvent(QCloseEvent* ereignis) override;
+    // A shown screen takes the keyboard at once, with a window manager and without one.
+    void showEvent(QShowEvent* ereignis) override;
 
 private:
     bool schliessen_ = false;

@@ -417,7 +417,7 @@ void frmOptionen::oeffnen() {
 }
 
 void frmOptionen::anzeigen() {
-    alsVollbild(this, QStringLiteral("  Ihre Optionen"), z_.Hintergrundfarbe);
+    alsVollbild(this, QStringLiteral("  Ihre Optionen"), z_.Hintergrundfarbe, Taskleiste::ohne);
     show();
 }
 
