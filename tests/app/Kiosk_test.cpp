@@ -330,8 +330,9 @@ TEST_F(KioskTest, NachEinerMeldungOderDateiauswahlHatDerBildschirmWiederDieTasta
 
     bool dateiauswahlAktiv = false;
     dialogSchliessenSobaldAktiv(x, dateiauswahlAktiv);
-    EXPECT_TRUE(dateiauswahl.DateiAuswaehlen(QStringLiteral("Bitmaps (*.bmp)"), u.ordner(), menue)
-                    .isEmpty());
+    EXPECT_TRUE(
+        dateiauswahl.DateiAuswaehlen(QStringLiteral("Bitmaps (*.bmp)"), u.ordner(), {}, menue)
+            .isEmpty());
     EXPECT_TRUE(dateiauswahlAktiv);
     EXPECT_TRUE(hatDieTastatur(menue));
     EXPECT_EQ(QApplication::focusWidget(), weiter);
