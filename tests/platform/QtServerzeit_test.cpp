@@ -98,13 +98,15 @@ TEST_F(QtServerzeitTest, DieZeichnungDesWidgetsZaehltNichtEineAndere) {
     const double nachher = uhr.Millisekunden();
     // The program is held up before it reads the report: the moment stays the drawing's.
     QThread::msleep(200);
+    const double gelesen = uhr.Millisekunden();
     QDeadlineTimer frist(5000);
     while (!antwort && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(antwort.has_value()) << "the server did not report the drawing";
-    // The server draws a moment after the request left; its stamp is a whole millisecond.
+    // The server draws once the request reached it, a moment after it left (longer on a busy
+    // computer), and long before the program got round to reading the report.
     EXPECT_GE(*antwort, vorher - 1);
-    EXPECT_LE(*antwort, nachher + 1);
+    EXPECT_LT(*antwort, gelesen - 100) << "drawn " << *antwort - nachher << " ms after sending";
 }
 
 TEST_F(QtServerzeitTest, TastendruckTraegtDenZeitpunktDesServers) {
