@@ -203,7 +203,20 @@ void frmVerlaufsübersicht::seitenleisteAnordnen() {
         w->adjustSize();
         verschiebeTwips(w, m, links * fW, obenAnteil * fH);
     };
+    // The caption's two lines are wider than the frame on a small screen: there they break once
+    // more, at the blank, rather than run past the frame's edge.
+    const QString mittelwertText = QStringLiteral("Mittelwert + Standard-\nabweichung");
+    checkStandardabweichung->setText(mittelwertText);
     setzen(checkStandardabweichung, 0.1, 0.1);
+    const int frei = frameAnzeigeoptionen->width() - checkStandardabweichung->x();
+    if (checkStandardabweichung->width() > frei) {
+        const int textbreite =
+            checkStandardabweichung->fontMetrics().boundingRect(QRect(), 0, mittelwertText).width();
+        const int kaestchen = checkStandardabweichung->width() - textbreite;
+        checkStandardabweichung->setText(
+            zeilenEinpassen(mittelwertText, checkStandardabweichung->font(), frei - kaestchen));
+        checkStandardabweichung->adjustSize();
+    }
     setzen(optDatum, 0.1, 0.3);
     setzen(optNummer, 0.1, 0.4);
     setzen(lblAnzeigebereich, 0.1, 0.55);

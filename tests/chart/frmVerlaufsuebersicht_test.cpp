@@ -98,6 +98,11 @@ TEST_F(VerlaufTest, OpeningShowsTheChartOfTheStoredRuns) {
     EXPECT_EQ(kind<QComboBox>("Combo1")->currentText(), QStringLiteral("Praxis"));
     // The chart is one painted widget: no child per element.
     EXPECT_LT(f.findChildren<QWidget*>().size(), 30);
+    // Every switch lies inside its frame (on this small screen the first caption breaks again).
+    const QWidget* rahmen = kind<QWidget>("frameAnzeigeoptionen");
+    for (const char* name : {"checkStandardabweichung", "optDatum", "optNummer", "checkDefiniert"})
+        EXPECT_LE(kind<QWidget>(name)->geometry().right(), rahmen->width()) << name;
+    EXPECT_TRUE(kind<QCheckBox>("checkStandardabweichung")->text().startsWith("Mittelwert +"));
 }
 
 TEST_F(VerlaufTest, TheReadOutFollowsTheMouse) {
