@@ -3,6 +3,8 @@
 // dialogs German.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -68,7 +70,8 @@ TEST_F(Deutsch, StatistikZeigtDeutscheZahlenUndDaten) {
             e.Reaktionszeiten(static_cast<int>(k), i) =
                 static_cast<int16_t>(k * 6 + i * 3);  // ties: half ranks
     }
-    auto* f = new frmStatistik(u.dienste);
+    // Gone before the state it shows.
+    const std::unique_ptr<frmStatistik> f = std::make_unique<frmStatistik>(u.dienste);
     f->oeffnen();
 
     QStringList zeilen;
@@ -145,7 +148,9 @@ TEST_F(Deutsch, BilddialogIstDeutschUndNenntDenFilterEinmal) {
     QtDateiauswahl echteAuswahl;
     u.dienste.dateiauswahl = &echteAuswahl;
     u.zustand->personen.Personenkennung = QStringLiteral("Anna");
-    auto* optionen = new frmOptionen(u.dienste);
+    // Gone before the state it shows.
+    const std::unique_ptr<frmOptionen> fenster = std::make_unique<frmOptionen>(u.dienste);
+    frmOptionen* optionen = fenster.get();
     optionen->oeffnen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(optionen));
 
