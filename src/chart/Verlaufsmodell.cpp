@@ -100,10 +100,6 @@ Verlaufsgrafik verlaufsgrafikBerechnen(const Ergebnisse& e, const Optionen& o,
         p.strichUnten = g.achseY + 0.01 * m.H;
         p.nummerText = QString::number(i);
         p.datumText = datumsText(e.Datum[i]).left(6);
-        p.nummerSichtbar = !datumsModus;
-        // Each calendar day is labelled once, at its first run.
-        p.datumSichtbar =
-            datumsModus && (i == 1 || tageAlsDatum(e.Datum[i]) != tageAlsDatum(e.Datum[i - 1]));
         p.beschriftungOben = g.achseY + m.KnopfHoehe / 2;
         p.median = QPointF(p.x, g.y(e.Median[i]));
         const double mittel = e.Mittelwert[i];
@@ -117,7 +113,18 @@ Verlaufsgrafik verlaufsgrafikBerechnen(const Ergebnisse& e, const Optionen& o,
     }
     for (size_t j = 1; j < g.laeufe.size(); ++j)
         g.medianverlauf.emplace_back(g.laeufe[j - 1].median, g.laeufe[j].median);
+    beschriftungsartSetzen(g, e, datumsModus);
     return g;
+}
+
+void beschriftungsartSetzen(Verlaufsgrafik& g, const Ergebnisse& e, bool datumsModus) {
+    for (Laufpunkt& p : g.laeufe) {
+        const int i = p.i;
+        p.nummerSichtbar = !datumsModus;
+        // Each calendar day is labelled once, at its first run.
+        p.datumSichtbar =
+            datumsModus && (i == 1 || tageAlsDatum(e.Datum[i]) != tageAlsDatum(e.Datum[i - 1]));
+    }
 }
 
 void automatischerBereich(Optionen& o, int16_t AnzahlGitterlinien) {

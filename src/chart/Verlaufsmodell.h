@@ -114,6 +114,10 @@ Verlaufsgrafik verlaufsgrafikBerechnen(const Ergebnisse& e, const Optionen& o,
                                        int16_t AnzahlGitterlinien, bool druckModus,
                                        bool datumsModus);
 
+// The label mode alone, on a chart already computed: the run-number labels, or the date labels of
+// the first run of each calendar day. Nothing else of the chart changes with it.
+void beschriftungsartSetzen(Verlaufsgrafik& g, const Ergebnisse& e, bool datumsModus);
+
 // ---- Range ----
 
 // The automatic range: 100 ms up to the automatic top.

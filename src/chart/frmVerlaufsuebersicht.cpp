@@ -61,6 +61,20 @@ QPen stift(const QColor& farbe, double breite, Qt::PenStyle art = Qt::SolidLine)
     return p;
 }
 
+// The heading keeps its text and place for the layout and for screen readers, but the chart
+// paints it itself: means and deviations that lie above the plot stand in front of it.
+class GemalteBeschriftung : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+QRectF pixelAusschnitt(const QRect& bereich, qreal dpr) {
+    return {QPointF(bereich.topLeft()) * dpr, QSizeF(bereich.size()) * dpr};
+}
+
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
@@ -70,7 +84,9 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    lblÜberschrift = beschriftung(this, "lblÜberschrift");
+    lblÜberschrift = new GemalteBeschriftung(this);
+    lblÜberschrift->setObjectName(QStringLiteral("lblÜberschrift"));
+    lblÜberschrift->setTextFormat(Qt::PlainText);
     lblÜberschrift->setFont(schrift("Arial", 15.75));
     lblÜberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblName = beschriftung(this, "lblName");
@@ -96,8 +112,10 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     optNummer->setObjectName(QStringLiteral("optNummer"));
     optNummer->setChecked(true);
     const auto beschriftungsart = [this](bool datum) {
+        // Only the labels change; the chart stays as it is painted.
         datumsModus_ = datum;
-        GrafikZeichnen();
+        beschriftungsartSetzen(grafik_, d_.zustand->ergebnisse, datum);
+        update();
     };
     connect(optDatum, &QRadioButton::clicked, this, [beschriftungsart] { beschriftungsart(true); });
     connect(optNummer, &QRadioButton::clicked, this,
@@ -250,8 +268,8 @@ void frmVerlaufsübersicht::GrafikZeichnen() {
     ProgrammZustand& z = *d_.zustand;
     const bool druck = DruckModus != 0;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             lblÜberschrift, lblName, lblZeitraum, frameAnzeigeoptionen, checkStandardabweichung,
-             optDatum, optNummer, checkDefiniert, cmdDrucken, cmdVonGrafikZuHauptmenü, cmdClose})
+             lblName, lblZeitraum, frameAnzeigeoptionen, checkStandardabweichung, optDatum,
+             optNummer, checkDefiniert, cmdDrucken, cmdVonGrafikZuHauptmenü, cmdClose})
         hintergrundSetzen(w, z.Hintergrundfarbe);
     setWindowTitle(druck ? druckTitel() : verlaufsTitel());
     setCursor(druck ? Qt::IBeamCursor : Qt::ArrowCursor);
@@ -304,8 +322,8 @@ void frmVerlaufsübersicht::maxGewaehlt(int index) {
 }
 
 void frmVerlaufsübersicht::mittelwertUmschalten() {
+    // The marks are shown or hidden over the chart as it is painted.
     d_.zustand->optionen.ZeigeMittelwertSD = checkStandardabweichung->isChecked() ? 1 : 0;
-    bildVeraltet_ = true;
     update();
 }
 
@@ -317,84 +335,98 @@ void frmVerlaufsübersicht::resizeEvent(QResizeEvent* ereignis) {
 }
 
 void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
-    // The chart itself changes only with the range, the switches and the layout; the read-out
-    // moves with every mouse movement over a picture of it.
-    if (bildVeraltet_ || bild_.size() != size() * devicePixelRatio()) {
-        bild_ = QPixmap(size() * devicePixelRatio());
-        bild_.setDevicePixelRatio(devicePixelRatio());
-        QPainter maler(&bild_);
-        grafikMalen(maler);
+    // The chart itself changes only with the range, the layout and the print layout; the labels,
+    // the means and the read-out are laid over the two pictures of it in their order.
+    const ProgrammZustand& z = *d_.zustand;
+    const qreal dpr = devicePixelRatio();
+    const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
+    if (bildVeraltet_ || grund_.size() != size() * dpr) {
+        grund_ = QPixmap(size() * dpr);
+        grund_.setDevicePixelRatio(dpr);
+        QPainter maler(&grund_);
+        grundMalen(maler);
+        mittelwerte_ = QPixmap();
         bildVeraltet_ = false;
+        ++grafikGemalt_;
     }
+    if (mitMittelwerten && mittelwerte_.isNull()) {
+        mittelwerte_ = QPixmap(size() * dpr);
+        mittelwerte_.setDevicePixelRatio(dpr);
+        mittelwerte_.fill(Qt::transparent);
+        QPainter maler(&mittelwerte_);
+        mittelwerteMalen(maler);
+    }
+
+    const QRect bereich = ereignis->rect();
     QPainter p(this);
-    p.drawPixmap(ereignis->rect(), bild_,
-                 QRectF(QPointF(ereignis->rect().topLeft()) * devicePixelRatio(),
-                        QSizeF(ereignis->rect().size()) * devicePixelRatio()));
+    p.drawPixmap(bereich, grund_, pixelAusschnitt(bereich, dpr));
+    nummernMalen(p, bereich);
+    const QRect mittel = bereich & mittelwerteBereich_;
+    if (mitMittelwerten && !mittel.isEmpty())
+        p.drawPixmap(mittel, mittelwerte_, pixelAusschnitt(mittel, dpr));
     ablesungMalen(p);
     // The band over the strip above the heading, and the date labels, lie above the read-out.
-    p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), d_.zustand->Hintergrundfarbe);
-    datumsangabenMalen(p, ereignis->rect());
+    p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), z.Hintergrundfarbe);
+    datumsangabenMalen(p, bereich);
 }
 
-void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
-    // A person may have 1000 runs: elements of one kind are drawn in one call each, and the
-    // rounded mean marker is drawn once and then stamped.
+void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
+    // A person may have 1000 runs: elements of one kind are drawn in one call each.
     const ProgrammZustand& z = *d_.zustand;
     const Verlaufsgrafik& g = grafik_;
     const QColor text = palette().color(QPalette::WindowText);
     const QColor fenster = palette().color(QPalette::Base);
     p.fillRect(rect(), z.Hintergrundfarbe);
-    const auto linien = [&](auto vonBis) {
-        QList<QLineF> l;
-        l.reserve(static_cast<qsizetype>(g.laeufe.size()));
-        for (const Laufpunkt& lauf : g.laeufe)
-            l << vonBis(lauf);
-        return l;
-    };
 
     // Axes, ticks, grid.
     p.setPen(stift(text, 4));
     p.drawLine(QPointF(px(g.X1), py(g.achseY)), QPointF(px(g.X2), py(g.achseY)));
     p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.achseY)));
     p.setPen(stift(text, 3));
-    p.drawLines(linien([&](const Laufpunkt& l) {
-        return QLineF(px(l.x), py(l.strichOben), px(l.x), py(l.strichUnten));
-    }));
+    QList<QLineF> striche;
+    striche.reserve(static_cast<qsizetype>(g.laeufe.size()));
+    for (const Laufpunkt& l : g.laeufe)
+        striche << QLineF(px(l.x), py(l.strichOben), px(l.x), py(l.strichUnten));
+    p.drawLines(striche);
     for (const Gitterlinie& k : g.gitter) {
         p.setPen(stift(text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(px(g.X1), py(k.y)), QPointF(px(g.X2), py(k.y)));
     }
 
-    // Medians: the line, then the markers.
-    const double seite = px(MedianmarkeSeite);
-    QPolygonF verlauf;
-    verlauf.reserve(static_cast<qsizetype>(g.laeufe.size()));
-    for (const Laufpunkt& l : g.laeufe)
-        verlauf << QPointF(px(l.median.x()), py(l.median.y()));
+    // Medians: the line, then the markers. The line goes as separate segments: each is then
+    // rasterised on its own, at a cost that follows its length, where one long polyline that
+    // crosses itself up and down the plot costs many times more. The joints lie under the
+    // markers.
+    QList<QLineF> verlauf;
+    verlauf.reserve(static_cast<qsizetype>(g.medianverlauf.size()));
+    for (const QLineF& s : g.medianverlauf)
+        verlauf << QLineF(px(s.x1()), py(s.y1()), px(s.x2()), py(s.y2()));
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(dunkelrot, 2));
-    p.drawPolyline(verlauf);
+    p.drawLines(verlauf);
     p.setRenderHint(QPainter::Antialiasing, false);
+    const double seite = px(MedianmarkeSeite);
     QList<QRectF> marken;
-    marken.reserve(verlauf.size());
-    for (const QPointF& punkt : verlauf)
-        marken << QRectF(punkt.x() - seite / 2, punkt.y() - seite / 2, seite, seite);
+    marken.reserve(static_cast<qsizetype>(g.laeufe.size()));
+    for (const Laufpunkt& l : g.laeufe)
+        marken << QRectF(px(l.median.x()) - seite / 2, py(l.median.y()) - seite / 2, seite, seite);
     p.setPen(stift(fenster, 1));
     p.setBrush(dunkelrot);
     p.drawRects(marken);
-
-    // Run numbers and values.
-    p.setPen(text);
     p.setBrush(Qt::NoBrush);
+
+    // The heading, in front of the medians (see GemalteBeschriftung).
+    const QRect kopf = lblÜberschrift->geometry();
+    p.fillRect(kopf, z.Hintergrundfarbe);
+    p.setPen(lblÜberschrift->palette().color(QPalette::WindowText));
+    p.setFont(lblÜberschrift->font());
+    p.drawText(kopf, static_cast<int>(lblÜberschrift->alignment()), lblÜberschrift->text());
+
+    // Value labels: left of the y axis, where no run-number label can lie, so they may lie in
+    // this picture below those.
+    p.setPen(text);
     const QFont arial = schrift("Arial", 8.25);
     const QFont arialFett = schrift("Arial", 8.25, true);
-    p.setFont(arial);
-    const QFontMetricsF mass(arial);
-    for (const Laufpunkt& l : g.laeufe)
-        if (l.nummerSichtbar)
-            p.drawText(QPointF(px(l.x) - mass.horizontalAdvance(l.nummerText) / 2,
-                               py(l.beschriftungOben) + mass.ascent()),
-                       l.nummerText);
     for (const Gitterlinie& k : g.gitter) {
         if (!k.beschriftet)
             continue;
@@ -404,10 +436,40 @@ void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
                            py(k.y) - m.height() / 2 + m.ascent()),
                    k.text);
     }
+}
 
-    // Means and deviations, in front of the medians.
-    if (z.optionen.ZeigeMittelwertSD == 0)
+void frmVerlaufsübersicht::nummernMalen(QPainter& p, const QRect& bereich) const {
+    if (datumsModus_)
         return;
+    const QFont arial = schrift("Arial", 8.25);
+    const QFontMetricsF mass(arial);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(arial);
+    for (const Laufpunkt& l : grafik_.laeufe) {
+        if (!l.nummerSichtbar)
+            continue;
+        const double breite = mass.horizontalAdvance(l.nummerText);
+        const QRectF r(px(l.x) - breite / 2, py(l.beschriftungOben), breite, mass.height());
+        if (r.intersects(bereich))
+            p.drawText(QPointF(r.left(), r.top() + mass.ascent()), l.nummerText);
+    }
+}
+
+void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p) {
+    // Means and deviations, in front of the medians and every label of the chart; the rounded
+    // mean marker is drawn once and then stamped.
+    const Verlaufsgrafik& g = grafik_;
+    const QColor fenster = palette().color(QPalette::Base);
+    QRectF umriss;
+    const auto linien = [&](auto vonBis) {
+        QList<QLineF> l;
+        l.reserve(static_cast<qsizetype>(g.laeufe.size()));
+        for (const Laufpunkt& lauf : g.laeufe) {
+            l << vonBis(lauf);
+            umriss |= QRectF(l.back().p1(), l.back().p2()).normalized();
+        }
+        return l;
+    };
     p.setPen(stift(blau, 1, Qt::DotLine));
     p.drawLines(linien([&](const Laufpunkt& l) {
         return QLineF(px(l.x), py(l.sdEndeMinus), px(l.x), py(l.sdEndePlus));
@@ -424,15 +486,19 @@ void frmVerlaufsübersicht::grafikMalen(QPainter& p) const {
         s.setBrush(blau);
         s.drawRoundedRect(QRectF(1, 1, mittelSeite, mittelSeite), 25, 25, Qt::RelativeSize);
     }
-    for (const Laufpunkt& l : g.laeufe)
-        p.drawPixmap(
-            QPointF(px(l.x) - mittelSeite / 2 - 1, py(l.mittelwert.y()) - mittelSeite / 2 - 1),
-            stempel);
+    for (const Laufpunkt& l : g.laeufe) {
+        const QPointF ecke(px(l.x) - mittelSeite / 2 - 1,
+                           py(l.mittelwert.y()) - mittelSeite / 2 - 1);
+        p.drawPixmap(ecke, stempel);
+        umriss |= QRectF(ecke, QSizeF(mittelSeite + 2, mittelSeite + 2));
+    }
     p.setPen(stift(blau, 1));
     for (const double Laufpunkt::*ende : {&Laufpunkt::sdEndeMinus, &Laufpunkt::sdEndePlus})
         p.drawLines(linien([&](const Laufpunkt& l) {
             return QLineF(px(l.kappeLinks), py(l.*ende), px(l.kappeRechts), py(l.*ende));
         }));
+    // Where the picture has marks: only that part is laid over the chart.
+    mittelwerteBereich_ = umriss.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {

@@ -33,6 +33,8 @@ public:
     const Verlaufsgrafik& grafik() const { return grafik_; }
     bool imDruckModus() const { return DruckModus != 0; }
     int ablesung() const { return ablesung_; }  // run of the read-out, 0 while none is shown
+    // How often the chart itself was painted (not the labels or the read-out over it).
+    int grafikGemalt() const { return grafikGemalt_; }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
@@ -56,7 +58,9 @@ private:
     void beenden();
     void weiterZu(Ziel ziel);
 
-    void grafikMalen(QPainter& p) const;
+    void grundMalen(QPainter& p) const;
+    void mittelwerteMalen(QPainter& p);
+    void nummernMalen(QPainter& p, const QRect& bereich) const;
     void ablesungMalen(QPainter& p) const;
     void datumsangabenMalen(QPainter& p, const QRect& bereich) const;
     QRectF ablesungsKasten() const;  // pixels
@@ -75,8 +79,14 @@ private:
     bool druckLaeuft_ = false;
     bool verlassen_ = false;
     Verlaufsgrafik grafik_;
-    QPixmap bild_;  // the chart without the read-out, painted anew when the chart changes
+    // The chart in two pictures, painted anew only when it changes (range, layout, print layout):
+    // everything below the run-number labels, and the means with their deviations in front of
+    // them. The labels, the switches and the read-out only choose what is laid over them.
+    QPixmap grund_;
+    QPixmap mittelwerte_;       // transparent around the marks
+    QRect mittelwerteBereich_;  // where mittelwerte_ has marks, in pixels
     bool bildVeraltet_ = true;
+    int grafikGemalt_ = 0;
 
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels

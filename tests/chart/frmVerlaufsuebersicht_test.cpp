@@ -146,6 +146,80 @@ TEST_F(VerlaufTest, SwitchesAndLabelModesChangeNoRange) {
     EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 0);
 }
 
+// The label mode and the mean switch lay their elements over the chart as it is painted; only a
+// range drawing paints the chart anew.
+TEST_F(VerlaufTest, LabelsAndMeansAreLaidOverTheChartWithoutRepaintingIt) {
+    frmVerlaufsübersicht& f = oeffnen();
+    // The chart, without the side panel (its switches show focus and state).
+    const auto grafikBild = [&f] {
+        return f.grab().toImage().copy(0, 0, f.width() * 84 / 100, f.height());
+    };
+    const QImage vorher = grafikBild();
+    const int gemalt = f.grafikGemalt();
+    ASSERT_GT(gemalt, 0);
+    // The median line runs between the markers: a third of the way from run 1 to run 2.
+    const QLineF strecke = f.grafik().medianverlauf.at(0);
+    const QPointF drittel = strecke.pointAt(1.0 / 3) / 15;
+    const QColor linie = vorher.pixelColor(drittel.toPoint());
+    EXPECT_TRUE(linie.red() > 150 && linie.green() < 100 && linie.blue() < 100)
+        << linie.name().toStdString();
+
+    klicken("optDatum");
+    const QImage datum = grafikBild();
+    EXPECT_NE(datum, vorher);
+    klicken("checkStandardabweichung");
+    EXPECT_NE(grafikBild(), datum);
+    klicken("optNummer");
+    klicken("checkStandardabweichung");
+    EXPECT_EQ(grafikBild(), vorher);  // pixel for pixel as before
+    EXPECT_EQ(f.grafikGemalt(), gemalt);
+
+    klicken("checkDefiniert");  // a range drawing
+    grafikBild();
+    EXPECT_EQ(f.grafikGemalt(), gemalt + 1);
+}
+
+// Means and deviations above the plot (a user range below them) stand in front of the heading;
+// the heading stands in front of the medians there.
+TEST_F(VerlaufTest, MeansAboveThePlotStandInFrontOfTheHeading) {
+    z().optionen.GrafikBenutzerdefiniert = 1;
+    z().optionen.GrafikMin = 4;  // 100 to 200 ms
+    z().optionen.GrafikMax = 8;
+    ASSERT_TRUE(OptionenSpeichern(z()));
+    const QRect kopf = oeffnen().findChild<QLabel*>(QStringLiteral("lblÜberschrift"))->geometry();
+    const Verlaufsgrafik g = fenster->grafik();
+    delete fenster.data();
+    // The value that lies at the middle of the heading's height.
+    const double mitteY = kopf.center().y() * 15.0;
+    const double wert =
+        g.SkalaUnten + (g.achseY - mitteY) * (g.SkalaOben - g.SkalaUnten) / g.YAchsenLaenge;
+    Ergebnisse& e = z().ergebnisse;
+    e.Mittelwert[2] = wert;
+    e.Median[3] = static_cast<int16_t>(std::lround(wert));
+    e.Mittelwert[3] = 150;
+    ASSERT_TRUE(ErgebnisseSpeichern(z()));
+
+    frmVerlaufsübersicht& f = oeffnen();
+    ASSERT_EQ(f.grafik().SkalaOben, 200);
+    const QImage bild = f.grab().toImage();
+    const QPoint mittelwert(qRound(f.grafik().laeufe[1].x / 15), kopf.center().y());
+    const QPoint median(qRound(f.grafik().laeufe[2].x / 15), kopf.center().y());
+    ASSERT_TRUE(kopf.contains(mittelwert) && kopf.contains(median));
+    ASSERT_LT(f.grafik().laeufe[2].median.y() / 15, kopf.bottom());
+    EXPECT_EQ(bild.pixelColor(mittelwert), QColor(0, 0, 255));
+    // In the heading: its text, and nothing of the median line and marker behind it.
+    EXPECT_TRUE(kind<QLabel>("lblÜberschrift")->isVisible());
+    int schwarz = 0, rot = 0;
+    for (int x = kopf.left(); x <= kopf.right(); ++x)
+        for (int y = kopf.top(); y <= kopf.bottom(); ++y) {
+            const QColor c = bild.pixelColor(x, y);
+            schwarz += c.lightness() < 60 ? 1 : 0;
+            rot += c.red() > 120 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(schwarz, 200);
+    EXPECT_EQ(rot, 0);
+}
+
 TEST_F(VerlaufTest, TheUserRangeWithItsChecks) {
     frmVerlaufsübersicht& f = oeffnen();
     klicken("checkDefiniert");
