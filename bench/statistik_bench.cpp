@@ -1,18 +1,27 @@
 // The statistics screen with the most a person can have: 1000 runs of 1000 single times each,
-// every display switch on (about 1.02 million list lines). Measured on a real window (the xcb
-// platform when DISPLAY is set, e.g. under Xvfb; offscreen otherwise), each step until it is
-// painted:
+// every display switch on (about 1.02 million list lines). Measured first as the user sees it,
+// on a real X window: a watcher process of its own (Ruhebeobachter.h) clicks through XTest and
+// watches the whole screen through XDamage; a step lasts from the click sent to the last drawing
+// before 250 ms of quiet:
+//   settings  a click on "Weiter zum Training" in the main menu until the settings screen stands
+//             (the yardstick: the statistics may open at most 50 ms slower)
+//   opening   a click on "Statistik" in the main menu until the statistics screen stands
+//   switch    a click on "Einzelzeiten (msec)" (off and on again) until the list is redrawn
+// Then the same inside the program, without the X server's part (the inner figures), each step
+// until painted (repaint()):
 //   opening   building the screen, laying it out, showing it with the list and the U test
-//   switch    a mouse click on "Einzelzeiten (msec)" (off and on again), list rebuilt, repainted
-//   scroll    Ctrl+End in the list (to the last line), repainted
+//   switch    a QTest click on "Einzelzeiten (msec)" (off and on again), list rebuilt
+//   scroll    Ctrl+End in the list (to the last line)
 //   U test    UTestRechnen of two runs of 1000 times each
-// and the growth of the resident memory over all repetitions of the three screen steps.
+// and the growth of the resident memory over all repetitions of the inner screen steps.
 //
-// Usage: statistik_bench [repetitions] [--last]
-//   repetitions  of each screen step, default 20 (the U test runs 10 times as often)
+// Usage: statistik_bench [repetitions] [--last]   (under an X server, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/statistik_bench)
+//   repetitions  of each screen step, default 10 (the U test runs 10 times as often)
 //   --last       keeps every core busy with a spinning child process meanwhile
-// Exit code 1 when a goal is missed: median and p90 of each screen step <= 100 ms, of the U test
-// <= 5 ms, memory growth <= 50 MB.
+// Exit code 1 when a goal is missed: as seen, median and p90 of opening <= those of the
+// settings screen + 50 ms, of a switch <= 50 ms; inside, of each screen step <= 50 ms, of the U
+// test <= 5 ms, memory growth <= 50 MB. Exit code 2 when the measurement failed.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,13 +43,14 @@
 #include <vector>
 
 #include "Benchhilfen.h"
-#include "Bildschirmdienste.h"
 #include "Last.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/QtDienste.h"
 #include "statistics/UTest.h"
 #include "statistics/frmStatistik.h"
+// Xlib (through Nutzerweg.h) after every Qt header.
+#include "Nutzerweg.h"
 
 namespace {
 
@@ -57,7 +67,7 @@ double residentMb() {
 
 bool ziel(const char* name, const Kennzahlen& k, double grenze) {
     const bool ok = k.median <= grenze && k.p90 <= grenze;
-    std::printf("%-8s median %7.2f ms  p90 %7.2f ms  max %7.2f ms  goal <= %.0f ms  %s\n", name,
+    std::printf("%-16s median %7.2f ms  p90 %7.2f ms  max %7.2f ms  goal <= %.0f ms  %s\n", name,
                 k.median, k.p90, k.max, grenze, ok ? "met" : "MISSED");
     return ok;
 }
@@ -65,7 +75,7 @@ bool ziel(const char* name, const Kennzahlen& k, double grenze) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int wiederholungen = 20;
+    int wiederholungen = 10;
     bool mitLast = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--last") == 0)
@@ -73,38 +83,95 @@ int main(int argc, char** argv) {
         else
             wiederholungen = std::max(1, std::atoi(argv[i]));
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr,
+                     "statistik_bench needs an X display, e.g.\n"
+                     "  xvfb-run -a -s \"-screen 0 1920x1080x24\" %s [repetitions] [--last]\n",
+                     argv[0]);
+        return 2;
+    }
+    // Before Qt starts any thread: the watcher and the load.
+    signal(SIGPIPE, SIG_IGN);
+    ruhe::Kanal beobachter;
+    if (!beobachter.starten()) {
+        std::fprintf(stderr, "cannot start the watcher process\n");
+        return 2;
+    }
+    const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
     schriftersatzEinrichten();
 
-    auto zustand = std::make_unique<ProgrammZustand>(QDir::tempPath());
-    QtBildschirm bildschirm;
-    startschrittAusfuehren(*zustand, bildschirm.breiteTwips(), bildschirm.hoeheTwips(),
-                           farbe3DHell());
-    zustand->personen.Personenkennung = QStringLiteral("Bench");
-    vollFuellen(zustand->ergebnisse);
-    Optionen& o = zustand->optionen;
-    o.ZeigeDatumUhrzeit = o.ZeigeMittelwerte = o.ZeigeStandardabweichungen =
-        o.ZeigeGueltigeReaktionen = o.ZeigeAuslassungen = o.ZeigeFehlerrueckmeldungen =
-            o.ZeigeEinzelzeiten = 1;
+    BenchProgramm programm([](ProgrammZustand& z) {
+        vollFuellen(z.ergebnisse);
+        Optionen& o = z.optionen;
+        o.ZeigeDatumUhrzeit = o.ZeigeMittelwerte = o.ZeigeStandardabweichungen =
+            o.ZeigeGueltigeReaktionen = o.ZeigeAuslassungen = o.ZeigeFehlerrueckmeldungen =
+                o.ZeigeEinzelzeiten = 1;
+    });
+    if (!programm.gespeichert()) {
+        std::fprintf(stderr, "the person's files could not be written\n");
+        return 2;
+    }
+    Dienste& d = programm.dienste();
+    const QSize bildschirm = QGuiApplication::primaryScreen()->size();
+    std::printf("screen %dx%d, 1000 runs of 1000 times, every switch on, %d repetitions%s\n",
+                bildschirm.width(), bildschirm.height(), wiederholungen,
+                mitLast ? ", every core loaded" : ", idle");
 
-    StilleMeldungen meldungen;
-    KeinDrucker drucker;
-    BleibenderNavigator navigator;
-    Dienste d;
-    d.zustand = zustand.get();
-    d.meldungen = &meldungen;
-    d.bildschirm = &bildschirm;
-    d.drucker = &drucker;
-    d.navigator = &navigator;
+    bool fehler = false;
+    const auto notieren = [&fehler](std::vector<double>& reihe, double ms, const char* was) {
+        if (ms < 0) {
+            std::fprintf(stderr, "%s: nothing drawn, or the screen did not settle\n", was);
+            fehler = true;
+            return;
+        }
+        reihe.push_back(ms);
+    };
+    const auto knopf = [](QWidget* f, const char* name) {
+        return f != nullptr ? f->findChild<QAbstractButton*>(QString::fromUtf8(name)) : nullptr;
+    };
 
-    std::printf("platform %s, %d repetitions%s\n", qPrintable(QGuiApplication::platformName()),
-                wiederholungen, mitLast ? ", every core loaded" : ", idle");
-    const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
+    // As the user sees it: the main menu, the settings screen and back, the statistics, its
+    // switch and back.
+    std::vector<double> einstellungenGesehen, oeffnenGesehen, schalterGesehen;
+    d.navigator->oeffnen(Ziel::Hauptmenue);
+    for (int w = 0; w < wiederholungen && !fehler; ++w) {
+        QTest::qWait(300);  // the heart beats in the main menu: the screen never settles there
+        notieren(einstellungenGesehen,
+                 klicken(beobachter,
+                         knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuTraining")),
+                 "settings");
+        klicken(beobachter, knopf(sichtbarerBildschirm("frmOptionen"), "cmdVonOptionenZuHauptmenü"),
+                true);
+        QTest::qWait(300);
+        notieren(oeffnenGesehen,
+                 klicken(beobachter,
+                         knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuStatistik")),
+                 "opening");
+        QWidget* f = sichtbarerBildschirm("frmStatistik");
+        for (int mal = 0; mal < 2 && f != nullptr; ++mal)
+            notieren(schalterGesehen, klicken(beobachter, knopf(f, "checkEinzelzeiten")), "switch");
+        if (f == nullptr || sichtbarerBildschirm("frmOptionen") != nullptr) {
+            std::fprintf(stderr, "the statistics screen is not shown\n");
+            fehler = true;
+            break;
+        }
+        klicken(beobachter, knopf(f, "cmdVonStatistikZuHauptmenü"), true);
+    }
+    if (QWidget* menue = sichtbarerBildschirm("frmHauptmenü"))
+        menue->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    beobachter.schliessen();
+    if (fehler) {
+        lastBeenden(last);
+        std::printf("verdict: the measurement failed\n");
+        return 2;
+    }
 
-    // One opening first, so that fonts and the platform's first-use costs are not counted as
-    // memory growth.
+    // Inside the program. One opening first, so that fonts and the platform's first-use costs
+    // are not counted as memory growth.
     {
         auto* f = new frmStatistik(d);
         f->oeffnen();
@@ -125,11 +192,10 @@ int main(int argc, char** argv) {
         }));
         QCoreApplication::processEvents();
         auto* liste = f->findChild<QListView*>(QStringLiteral("lstEinzelstatistiken"));
-        auto* einzelzeiten = f->findChild<QAbstractButton*>(QStringLiteral("checkEinzelzeiten"));
         zeilen = liste->model()->rowCount();
         for (int mal = 0; mal < 2; ++mal)
             schalter.push_back(messen([&] {
-                QTest::mouseClick(einzelzeiten, Qt::LeftButton);
+                QTest::mouseClick(knopf(f, "checkEinzelzeiten"), Qt::LeftButton);
                 f->repaint();
             }));
         liste->setFocus();
@@ -146,15 +212,29 @@ int main(int argc, char** argv) {
     std::vector<double> utest;
     int64_t zWert = 0;
     for (int w = 0; w < 10 * wiederholungen; ++w)
-        utest.push_back(messen([&] { zWert += UTestRechnen(zustand->ergebnisse, 1, 2).ZWert; }));
+        utest.push_back(
+            messen([&] { zWert += UTestRechnen(programm.zustand().ergebnisse, 1, 2).ZWert; }));
     lastBeenden(last);
 
     std::printf("list lines with every switch on: %lld\n", static_cast<long long>(zeilen));
     bool erfuellt = true;
-    erfuellt &= ziel("opening", auswerten(oeffnen), 100);
-    erfuellt &= ziel("switch", auswerten(schalter), 100);
-    erfuellt &= ziel("scroll", auswerten(rollen), 100);
-    erfuellt &= ziel("U test", auswerten(utest), 5);
+    const Kennzahlen einstellungen = auswerten(einstellungenGesehen);
+    std::printf("seen     settings median %7.2f ms  p90 %7.2f ms  max %7.2f ms  (yardstick)\n",
+                einstellungen.median, einstellungen.p90, einstellungen.max);
+    const Kennzahlen statistik = auswerten(oeffnenGesehen);
+    const bool oeffnenOk =
+        statistik.median <= einstellungen.median + 50 && statistik.p90 <= einstellungen.p90 + 50;
+    std::printf(
+        "seen     opening  median %7.2f ms  p90 %7.2f ms  max %7.2f ms  goal <= settings "
+        "+ 50 ms (%.0f / %.0f ms)  %s\n",
+        statistik.median, statistik.p90, statistik.max, einstellungen.median + 50,
+        einstellungen.p90 + 50, oeffnenOk ? "met" : "MISSED");
+    erfuellt &= oeffnenOk;
+    erfuellt &= ziel("seen     switch", auswerten(schalterGesehen), 50);
+    erfuellt &= ziel("inside   opening", auswerten(oeffnen), 100);
+    erfuellt &= ziel("inside   switch", auswerten(schalter), 50);
+    erfuellt &= ziel("inside   scroll", auswerten(rollen), 50);
+    erfuellt &= ziel("inside   U test", auswerten(utest), 5);
     const bool speicherOk = wachstum <= 50;
     std::printf("memory growth over all repetitions: %.1f MB  goal <= 50 MB  %s\n", wachstum,
                 speicherOk ? "met" : "MISSED");

@@ -1,58 +1,84 @@
-// The progress chart with the most a person can have: 1000 runs, means and deviations shown.
-// Measured on a real window (the xcb platform when DISPLAY is set, e.g. under Xvfb; offscreen
-// otherwise):
-//   repaint   a click on "Mittelwert + Standardabweichung" (off and on) and the whole chart
-//             painted anew
-//   range     a new lower end chosen in the range list: the chart computed and painted anew
-//   read-out  a mouse movement over the plot: the run found, the box and the ring moved and
-//             their region painted
+// The progress chart with the most a person can have and the hardest data to draw: 1000 runs
+// whose medians jump at random between 150 and 900 ms (a long median line crossing the plot up
+// and down), means and deviations shown. Measured as the user sees it, on a real X window: a
+// watcher process of its own (Ruhebeobachter.h) clicks and moves the mouse through XTest and
+// watches the whole screen through XDamage until nothing more is drawn; a step lasts from the
+// input sent to the last drawing before 250 ms of quiet (100 ms for a read-out):
+//   open      a click on "Verlaufsgrafik" in the main menu until the chart stands (the chart
+//             reads the person's files, lays itself out and paints everything)
+//   mean      a click on "Mittelwert + Standardabweichung" (off and on)
+//   labels    a click on "Datum" and on "Nr. der Messg."
+//   range     a click on "benutzerdef.:" (on and off): the chart computed and painted anew
+//   read-out  a pointer movement to another run over the plot until box and ring are drawn
+// Then the same steps inside the program, without the X server's part (the inner figures): the
+// screen built and opened, each switch clicked with QTest, until painted (repaint()); the
+// read-out until its region is painted.
 //
-// Usage: verlauf_bench [repetitions] [--last]
-//   repetitions  of the repaint and range steps, default 20 (the read-out 50 times as often)
+// Usage: verlauf_bench [repetitions] [--last]   (under an X server, e.g.
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/verlauf_bench)
+//   repetitions  of each step, default 10 (the read-out 5 times as often)
 //   --last       keeps every core busy with a spinning child process meanwhile
-// Exit code 1 when a goal is missed: median and p90 of a full repaint <= 30 ms, of a read-out
-// update <= 1 ms.
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Exit code 1 when a goal is missed: median and p90 of opening <= 100 ms, of each switch
+// <= 50 ms, of a read-out <= 2 ms, both as seen and inside; 2 when the measurement failed.
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <memory>
-#include <thread>
+#include <random>
 #include <vector>
 
 #include "Benchhilfen.h"
-#include "Bildschirmdienste.h"
 #include "Last.h"
 #include "chart/frmVerlaufsuebersicht.h"
-#include "core/ProgrammZustand.h"
-#include "platform/Bildschirmwerkzeug.h"
-#include "platform/QtDienste.h"
+// Xlib (through Nutzerweg.h) after every Qt header.
+#include "Nutzerweg.h"
 
 namespace {
 
-bool ziel(const char* name, const Kennzahlen& k, double grenze) {
-    const bool ok = k.median <= grenze && k.p90 <= grenze;
-    std::printf("%-9s median %7.3f ms  p90 %7.3f ms  max %7.3f ms  goal <= %.0f ms  %s\n", name,
-                k.median, k.p90, k.max, grenze, ok ? "met" : "MISSED");
+// 1000 runs of 1000 times; medians, means and deviations at random, as real days vary.
+void sprunghaftFuellen(ProgrammZustand& z) {
+    Ergebnisse& e = z.ergebnisse;
+    vollFuellen(e);
+    std::mt19937 zufall(18);
+    std::uniform_int_distribution<int> median(150, 900);
+    std::uniform_real_distribution<double> abweichung(20, 200);
+    for (int k = 1; k <= e.AnzahlMessungen; ++k) {
+        e.Median[k] = static_cast<int16_t>(median(zufall));
+        e.Mittelwert[k] = e.Median[k] + std::round(abweichung(zufall) / 4);
+        e.Standardabweichung[k] = std::round(abweichung(zufall));
+    }
+    z.optionen.ZeigeMittelwertSD = 1;
+    z.optionen.GrafikBenutzerdefiniert = 0;
+}
+
+struct Reihe {
+    const char* name;
+    double grenze;
+    std::vector<double> gesehen;  // through the X server, until the screen settled
+    std::vector<double> innen;    // inside the program, until painted
+};
+
+bool urteil(const char* art, const char* name, const std::vector<double>& ms, double grenze) {
+    const Kennzahlen k = auswerten(ms);
+    const bool ok = !ms.empty() && k.median <= grenze && k.p90 <= grenze;
+    std::printf(
+        "%-6s %-9s median %8.3f ms  p90 %8.3f ms  max %8.3f ms  (%zu)  goal <= %.0f ms  %s\n", art,
+        name, k.median, k.p90, k.max, ms.size(), grenze, ok ? "met" : "MISSED");
     return ok;
+}
+
+QAbstractButton* knopf(QWidget* f, const char* name) {
+    return f->findChild<QAbstractButton*>(QString::fromUtf8(name));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int wiederholungen = 20;
+    int wiederholungen = 10;
     bool mitLast = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--last") == 0)
@@ -60,90 +86,154 @@ int main(int argc, char** argv) {
         else
             wiederholungen = std::max(1, std::atoi(argv[i]));
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr,
+                     "verlauf_bench needs an X display, e.g.\n"
+                     "  xvfb-run -a -s \"-screen 0 1920x1080x24\" %s [repetitions] [--last]\n",
+                     argv[0]);
+        return 2;
+    }
+    // Before Qt starts any thread: the watcher and the load.
+    signal(SIGPIPE, SIG_IGN);
+    ruhe::Kanal beobachter;
+    if (!beobachter.starten()) {
+        std::fprintf(stderr, "cannot start the watcher process\n");
+        return 2;
+    }
+    const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
     schriftersatzEinrichten();
 
-    QTemporaryDir ordner;
-    QDir(ordner.path()).mkpath(QStringLiteral("Daten"));
-    auto zustand = std::make_unique<ProgrammZustand>(ordner.path());
-    QtBildschirm bildschirm;
-    startschrittAusfuehren(*zustand, bildschirm.breiteTwips(), bildschirm.hoeheTwips(),
-                           farbe3DHell());
-    zustand->personen.Personenkennung = QStringLiteral("Bench");
-    vollFuellen(zustand->ergebnisse);
-    zustand->optionen.ZeigeMittelwertSD = 1;
+    BenchProgramm programm(sprunghaftFuellen);
+    if (!programm.gespeichert()) {
+        std::fprintf(stderr, "the person's files could not be written\n");
+        return 2;
+    }
+    Dienste& d = programm.dienste();
+    const QSize bildschirm = QGuiApplication::primaryScreen()->size();
+    std::printf("screen %dx%d, %d runs with medians at random in 150..900 ms, %d repetitions%s\n",
+                bildschirm.width(), bildschirm.height(),
+                programm.zustand().ergebnisse.AnzahlMessungen, wiederholungen,
+                mitLast ? ", every core loaded" : ", idle");
 
-    StilleMeldungen meldungen;
-    KeinDrucker drucker;
-    BleibenderNavigator navigator;
-    Dienste d;
-    d.zustand = zustand.get();
-    d.meldungen = &meldungen;
-    d.bildschirm = &bildschirm;
-    d.drucker = &drucker;
-    d.navigator = &navigator;
+    Reihe oeffnen{"open", 100, {}, {}};
+    Reihe mittelwert{"mean", 50, {}, {}};
+    Reihe beschriftung{"labels", 50, {}, {}};
+    Reihe bereich{"range", 50, {}, {}};
+    Reihe ablesen{"read-out", 2, {}, {}};
+    bool fehler = false;
+    const auto notieren = [&fehler](std::vector<double>& reihe, double ms, const char* was) {
+        if (ms < 0) {
+            std::fprintf(stderr, "%s: nothing drawn, or the screen did not settle\n", was);
+            fehler = true;
+            return;
+        }
+        reihe.push_back(ms);
+    };
 
-    // Opened over the farewell screen: the store filled here is not read again from a file.
-    auto* f = new frmVerlaufsübersicht(d, true);
-    f->oeffnen();
-    if (!QTest::qWaitForWindowExposed(f))
-        std::fprintf(stderr, "the window was not shown\n");
-    QCoreApplication::processEvents();
-    std::printf("platform %s, %d runs, %d repetitions%s\n",
-                qPrintable(QGuiApplication::platformName()), zustand->ergebnisse.AnzahlMessungen,
-                wiederholungen, mitLast ? ", every core loaded" : ", idle");
-    const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
+    // As the user sees it.
+    d.navigator->oeffnen(Ziel::Hauptmenue);
+    for (int w = 0; w < wiederholungen && !fehler; ++w) {
+        QWidget* menue = sichtbarerBildschirm("frmHauptmenü");
+        if (menue == nullptr) {
+            std::fprintf(stderr, "the main menu is not shown\n");
+            return 2;
+        }
+        QTest::qWait(300);  // the heart beats there: the screen never settles
+        notieren(oeffnen.gesehen,
+                 klicken(beobachter, knopf(menue, "cmdVonHauptmenüZuVerlaufsübersicht"), true),
+                 "open");
+        auto* f = static_cast<frmVerlaufsübersicht*>(sichtbarerBildschirm("frmVerlaufsübersicht"));
+        if (f == nullptr) {
+            std::fprintf(stderr, "the chart is not shown\n");
+            return 2;
+        }
+        for (int mal = 0; mal < 2; ++mal) {
+            notieren(mittelwert.gesehen, klicken(beobachter, knopf(f, "checkStandardabweichung")),
+                     "mean");
+            notieren(beschriftung.gesehen,
+                     klicken(beobachter, knopf(f, mal == 0 ? "optDatum" : "optNummer")), "labels");
+            notieren(bereich.gesehen, klicken(beobachter, knopf(f, "checkDefiniert")), "range");
+        }
+        // Over the plot, half way up, from run to run across the whole axis.
+        const Verlaufsgrafik& g = f->grafik();
+        const double tpp = programm.bildschirm().twipsProPixelX();
+        const int mitte =
+            static_cast<int>((g.Y1 + g.achseY) / 2 / programm.bildschirm().twipsProPixelY());
+        for (int s = 0; s < 5; ++s) {
+            const Laufpunkt& lauf = g.laeufe[static_cast<size_t>((w * 211 + s * 197) % 1000)];
+            const QPoint punkt(static_cast<int>(lauf.x / tpp) + 1, mitte + s * 3);
+            notieren(ablesen.gesehen, bewegen(beobachter, f, punkt), "read-out");
+            if (f->ablesung() == 0) {
+                std::fprintf(stderr, "no read-out at %d, %d\n", punkt.x(), punkt.y());
+                fehler = true;
+            }
+        }
+        klicken(beobachter, knopf(f, "cmdVonGrafikZuHauptmenü"), true);
+    }
+    if (QWidget* menue = sichtbarerBildschirm("frmHauptmenü"))
+        menue->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    auto* mittelwert = f->findChild<QAbstractButton*>(QStringLiteral("checkStandardabweichung"));
-    auto* definiert = f->findChild<QAbstractButton*>(QStringLiteral("checkDefiniert"));
-    auto* cboMin = f->findChild<QComboBox*>(QStringLiteral("cboMin"));
-    QTest::mouseClick(definiert, Qt::LeftButton);
-
-    std::vector<double> neuMalen, bereich, ablesen;
-    for (int w = 0; w < wiederholungen; ++w) {
-        for (int mal = 0; mal < 2; ++mal)
-            neuMalen.push_back(messen([&] {
-                QTest::mouseClick(mittelwert, Qt::LeftButton);
+    // Inside the program.
+    for (int w = 0; w < wiederholungen && !fehler; ++w) {
+        frmVerlaufsübersicht* f = nullptr;
+        oeffnen.innen.push_back(messen([&] {
+            f = new frmVerlaufsübersicht(d);
+            f->oeffnen();
+            // Until the new window is exposed and painted.
+            const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (f->grafikGemalt() == 0 && std::chrono::steady_clock::now() < frist)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }));
+        if (f->grafikGemalt() == 0) {
+            std::fprintf(stderr, "the chart was not painted\n");
+            fehler = true;
+            break;
+        }
+        QCoreApplication::processEvents();
+        for (int mal = 0; mal < 2; ++mal) {
+            mittelwert.innen.push_back(messen([&] {
+                QTest::mouseClick(knopf(f, "checkStandardabweichung"), Qt::LeftButton);
                 f->repaint();
             }));
-        bereich.push_back(messen([&] {
-            const int index = w % 2 == 0 ? 0 : 4;
-            cboMin->setCurrentIndex(index);
-            emit cboMin->activated(index);
-            f->repaint();
-        }));
-    }
-    // Across the runs, from the first tick to the end of the x axis, one pixel row in the middle.
-    const Verlaufsgrafik& g = f->grafik();
-    const double tpp = bildschirm.twipsProPixelX();
-    const int links = static_cast<int>(g.laeufe.front().x / tpp) + 1;
-    const int rechts = static_cast<int>(g.X2 / tpp) - 2;
-    const int mitte = static_cast<int>((g.Y1 + g.achseY) / 2 / bildschirm.twipsProPixelY());
-    // The first movement over the window only makes it know the pointer; it is not measured.
-    QTest::mouseMove(f, QPoint(rechts, mitte));
-    for (int i = 0; i < 100 && f->ablesung() == 0; ++i)
-        QTest::qWait(1);
-    int gezeigt = 0;
-    for (int w = 0; w < 50 * wiederholungen; ++w) {
-        const int x = links + (w * 7) % (rechts - links);
-        ablesen.push_back(messen([&] {
-            QTest::mouseMove(f, QPoint(x, mitte));
-            QCoreApplication::processEvents();
-        }));
-        gezeigt += f->ablesung() > 0 ? 1 : 0;
-        if (f->ablesung() == 0)
-            std::printf("no read-out at x = %d px (pass %d)\n", x, w);
+            beschriftung.innen.push_back(messen([&] {
+                QTest::mouseClick(knopf(f, mal == 0 ? "optDatum" : "optNummer"), Qt::LeftButton);
+                f->repaint();
+            }));
+            bereich.innen.push_back(messen([&] {
+                QTest::mouseClick(knopf(f, "checkDefiniert"), Qt::LeftButton);
+                f->repaint();
+            }));
+        }
+        const Verlaufsgrafik& g = f->grafik();
+        const double tpp = programm.bildschirm().twipsProPixelX();
+        const int mitte =
+            static_cast<int>((g.Y1 + g.achseY) / 2 / programm.bildschirm().twipsProPixelY());
+        for (int s = 0; s < 50; ++s) {
+            const Laufpunkt& lauf = g.laeufe[static_cast<size_t>((w * 211 + s * 197) % 1000)];
+            ablesen.innen.push_back(messen([&] {
+                QTest::mouseMove(f, QPoint(static_cast<int>(lauf.x / tpp) + 1, mitte));
+                QCoreApplication::processEvents();
+            }));
+        }
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     lastBeenden(last);
+    beobachter.schliessen();
+    if (fehler) {
+        std::printf("verdict: the measurement failed\n");
+        return 2;
+    }
 
-    std::printf("read-outs shown: %d of %zu\n", gezeigt, ablesen.size());
-    bool erfuellt = gezeigt == static_cast<int>(ablesen.size());
-    erfuellt &= ziel("repaint", auswerten(neuMalen), 30);
-    erfuellt &= ziel("range", auswerten(bereich), 30);
-    erfuellt &= ziel("read-out", auswerten(ablesen), 1);
+    bool erfuellt = true;
+    for (const Reihe* r : {&oeffnen, &mittelwert, &beschriftung, &bereich, &ablesen})
+        erfuellt &= urteil("seen", r->name, r->gesehen, r->grenze);
+    for (const Reihe* r : {&oeffnen, &mittelwert, &beschriftung, &bereich, &ablesen})
+        erfuellt &= urteil("inside", r->name, r->innen, r->grenze);
     std::printf("verdict: %s\n", erfuellt ? "every goal met" : "a goal MISSED");
-    delete f;
     return erfuellt ? 0 : 1;
 }

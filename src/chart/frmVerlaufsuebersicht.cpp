@@ -75,6 +75,15 @@ QRectF pixelAusschnitt(const QRect& bereich, qreal dpr) {
     return {QPointF(bereich.topLeft()) * dpr, QSizeF(bereich.size()) * dpr};
 }
 
+// A picture of the chart made ready for painting, filled with `grund`; one of the same size is
+// kept.
+void bildVorbereiten(QPixmap& bild, QSize pixel, qreal dpr, const QColor& grund) {
+    if (bild.size() != pixel)
+        bild = QPixmap(pixel);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(grund);
+}
+
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
@@ -115,7 +124,8 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
         // Only the labels change; the chart stays as it is painted.
         datumsModus_ = datum;
         beschriftungsartSetzen(grafik_, d_.zustand->ergebnisse, datum);
-        update();
+        beschriftungVeraltet_ = true;
+        update(beschriftungsBereich_.isEmpty() ? rect() : beschriftungsBereich_);
     };
     connect(optDatum, &QRadioButton::clicked, this, [beschriftungsart] { beschriftungsart(true); });
     connect(optNummer, &QRadioButton::clicked, this,
@@ -335,39 +345,43 @@ void frmVerlaufsübersicht::resizeEvent(QResizeEvent* ereignis) {
 }
 
 void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
-    // The chart itself changes only with the range, the layout and the print layout; the labels,
-    // the means and the read-out are laid over the two pictures of it in their order.
+    // The layers, from back to front: the chart, the run-number labels, the means, the read-out,
+    // the band above the heading, the date labels.
     const ProgrammZustand& z = *d_.zustand;
     const qreal dpr = devicePixelRatio();
+    const QSize pixel = size() * dpr;
     const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
-    if (bildVeraltet_ || grund_.size() != size() * dpr) {
-        grund_ = QPixmap(size() * dpr);
-        grund_.setDevicePixelRatio(dpr);
+    if (bildVeraltet_ || grund_.size() != pixel) {
+        bildVorbereiten(grund_, pixel, dpr, z.Hintergrundfarbe);
         QPainter maler(&grund_);
         grundMalen(maler);
-        mittelwerte_ = QPixmap();
         bildVeraltet_ = false;
+        beschriftungVeraltet_ = true;
         ++grafikGemalt_;
     }
-    if (mitMittelwerten && mittelwerte_.isNull()) {
-        mittelwerte_ = QPixmap(size() * dpr);
-        mittelwerte_.setDevicePixelRatio(dpr);
-        mittelwerte_.fill(Qt::transparent);
-        QPainter maler(&mittelwerte_);
-        mittelwerteMalen(maler);
+    if (beschriftungVeraltet_) {
+        beschriftungMalen();
+        beschriftungVeraltet_ = false;
     }
 
     const QRect bereich = ereignis->rect();
     QPainter p(this);
     p.drawPixmap(bereich, grund_, pixelAusschnitt(bereich, dpr));
-    nummernMalen(p, bereich);
-    const QRect mittel = bereich & mittelwerteBereich_;
-    if (mitMittelwerten && !mittel.isEmpty())
-        p.drawPixmap(mittel, mittelwerte_, pixelAusschnitt(mittel, dpr));
+    const QRect streifen = bereich & beschriftungsBereich_;
+    const auto beschriftungLegen = [&] {
+        if (!streifen.isEmpty())
+            p.drawPixmap(
+                streifen, beschriftung_,
+                pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
+    };
+    if (!datumsModus_)
+        beschriftungLegen();
+    if (mitMittelwerten)
+        mittelwerteMalen(p, bereich);
     ablesungMalen(p);
-    // The band over the strip above the heading, and the date labels, lie above the read-out.
     p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), z.Hintergrundfarbe);
-    datumsangabenMalen(p, bereich);
+    if (datumsModus_)
+        beschriftungLegen();
 }
 
 void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
@@ -376,7 +390,6 @@ void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
     const Verlaufsgrafik& g = grafik_;
     const QColor text = palette().color(QPalette::WindowText);
     const QColor fenster = palette().color(QPalette::Base);
-    p.fillRect(rect(), z.Hintergrundfarbe);
 
     // Axes, ticks, grid.
     p.setPen(stift(text, 4));
@@ -438,43 +451,68 @@ void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
     }
 }
 
-void frmVerlaufsübersicht::nummernMalen(QPainter& p, const QRect& bereich) const {
-    if (datumsModus_)
-        return;
+void frmVerlaufsübersicht::beschriftungMalen() {
+    // The labels of all runs in one strip below the x axis: the run numbers centred on their
+    // runs, or the date labels left-aligned with the run numbers they stand for, on the
+    // background colour.
     const QFont arial = schrift("Arial", 8.25);
-    const QFontMetricsF mass(arial);
+    const QFont standard = schrift("MS Sans Serif", 8.25);
+    const QFontMetricsF nummer(arial);
+    const QFontMetricsF datum(standard);
+    const double oben = grafik_.laeufe.empty() ? 0 : py(grafik_.laeufe.front().beschriftungOben);
+    beschriftungsBereich_ =
+        QRect(0, qFloor(oben), width(), qCeil(qMax(nummer.height(), datum.height())) + 2);
+    const qreal dpr = devicePixelRatio();
+    bildVorbereiten(beschriftung_, beschriftungsBereich_.size() * dpr, dpr, Qt::transparent);
+    QPainter p(&beschriftung_);
+    p.translate(-beschriftungsBereich_.topLeft());
     p.setPen(palette().color(QPalette::WindowText));
-    p.setFont(arial);
     for (const Laufpunkt& l : grafik_.laeufe) {
-        if (!l.nummerSichtbar)
+        if (!l.nummerSichtbar && !l.datumSichtbar)
             continue;
-        const double breite = mass.horizontalAdvance(l.nummerText);
-        const QRectF r(px(l.x) - breite / 2, py(l.beschriftungOben), breite, mass.height());
-        if (r.intersects(bereich))
-            p.drawText(QPointF(r.left(), r.top() + mass.ascent()), l.nummerText);
+        const double links = px(l.x) - nummer.horizontalAdvance(l.nummerText) / 2;
+        const double y = py(l.beschriftungOben);
+        if (l.nummerSichtbar) {
+            p.setFont(arial);
+            p.drawText(QPointF(links, y + nummer.ascent()), l.nummerText);
+        }
+        if (l.datumSichtbar) {
+            const QRectF r(links, y, datum.horizontalAdvance(l.datumText), datum.height());
+            p.setFont(standard);
+            p.fillRect(r, d_.zustand->Hintergrundfarbe);
+            p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datumText);
+        }
     }
 }
 
-void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p) {
-    // Means and deviations, in front of the medians and every label of the chart; the rounded
-    // mean marker is drawn once and then stamped.
+void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRect& bereich) const {
+    // Means and deviations, in front of the medians and every label of the chart, of the runs
+    // within `bereich`'s width (a read-out repaints a small part); the rounded mean marker is
+    // drawn once and then stamped.
     const Verlaufsgrafik& g = grafik_;
-    const QColor fenster = palette().color(QPalette::Base);
-    QRectF umriss;
-    const auto linien = [&](auto vonBis) {
+    const double mittelSeite = px(MittelwertmarkeSeite);
+    const double halbeBreite = qMax(mittelSeite, px(MedianmarkeSeite)) / 2 + 2;
+    std::vector<const Laufpunkt*> laeufe;
+    laeufe.reserve(g.laeufe.size());
+    for (const Laufpunkt& l : g.laeufe)
+        if (px(l.x) + halbeBreite >= bereich.left() && px(l.x) - halbeBreite <= bereich.right() + 1)
+            laeufe.push_back(&l);
+    if (laeufe.empty())
+        return;
+    const auto linien = [&laeufe](auto vonBis) {
         QList<QLineF> l;
-        l.reserve(static_cast<qsizetype>(g.laeufe.size()));
-        for (const Laufpunkt& lauf : g.laeufe) {
-            l << vonBis(lauf);
-            umriss |= QRectF(l.back().p1(), l.back().p2()).normalized();
-        }
+        l.reserve(static_cast<qsizetype>(laeufe.size()));
+        for (const Laufpunkt* lauf : laeufe)
+            l << vonBis(*lauf);
         return l;
     };
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(stift(blau, 1, Qt::DotLine));
     p.drawLines(linien([&](const Laufpunkt& l) {
         return QLineF(px(l.x), py(l.sdEndeMinus), px(l.x), py(l.sdEndePlus));
     }));
-    const double mittelSeite = px(MittelwertmarkeSeite);
     const qreal dpr = p.device()->devicePixelRatioF();
     QPixmap stempel(QSize(qCeil((mittelSeite + 2) * dpr), qCeil((mittelSeite + 2) * dpr)));
     stempel.setDevicePixelRatio(dpr);
@@ -482,23 +520,20 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p) {
     {
         QPainter s(&stempel);
         s.setRenderHint(QPainter::Antialiasing, true);
-        s.setPen(stift(fenster, 1));
+        s.setPen(stift(palette().color(QPalette::Base), 1));
         s.setBrush(blau);
         s.drawRoundedRect(QRectF(1, 1, mittelSeite, mittelSeite), 25, 25, Qt::RelativeSize);
     }
-    for (const Laufpunkt& l : g.laeufe) {
-        const QPointF ecke(px(l.x) - mittelSeite / 2 - 1,
-                           py(l.mittelwert.y()) - mittelSeite / 2 - 1);
-        p.drawPixmap(ecke, stempel);
-        umriss |= QRectF(ecke, QSizeF(mittelSeite + 2, mittelSeite + 2));
-    }
+    for (const Laufpunkt* l : laeufe)
+        p.drawPixmap(
+            QPointF(px(l->x) - mittelSeite / 2 - 1, py(l->mittelwert.y()) - mittelSeite / 2 - 1),
+            stempel);
     p.setPen(stift(blau, 1));
     for (const double Laufpunkt::*ende : {&Laufpunkt::sdEndeMinus, &Laufpunkt::sdEndePlus})
         p.drawLines(linien([&](const Laufpunkt& l) {
             return QLineF(px(l.kappeLinks), py(l.*ende), px(l.kappeRechts), py(l.*ende));
         }));
-    // Where the picture has marks: only that part is laid over the chart.
-    mittelwerteBereich_ = umriss.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    p.restore();
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
@@ -530,27 +565,6 @@ void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ringKasten());
     p.restore();
-}
-
-void frmVerlaufsübersicht::datumsangabenMalen(QPainter& p, const QRect& bereich) const {
-    if (!datumsModus_)
-        return;
-    const QFont standard = schrift("MS Sans Serif", 8.25);
-    const QFontMetricsF nummer(schrift("Arial", 8.25));
-    const QFontMetricsF m(standard);
-    p.setFont(standard);
-    p.setPen(palette().color(QPalette::WindowText));
-    for (const Laufpunkt& l : grafik_.laeufe) {
-        if (!l.datumSichtbar)
-            continue;
-        // Left-aligned with the run number the label stands for.
-        const double links = px(l.x) - nummer.horizontalAdvance(l.nummerText) / 2;
-        const QRectF r(links, py(l.beschriftungOben), m.horizontalAdvance(l.datumText), m.height());
-        if (!r.intersects(bereich))
-            continue;
-        p.fillRect(r, d_.zustand->Hintergrundfarbe);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datumText);
-    }
 }
 
 // ---- Read-out ----

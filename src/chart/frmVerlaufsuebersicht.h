@@ -59,10 +59,9 @@ private:
     void weiterZu(Ziel ziel);
 
     void grundMalen(QPainter& p) const;
-    void mittelwerteMalen(QPainter& p);
-    void nummernMalen(QPainter& p, const QRect& bereich) const;
+    void mittelwerteMalen(QPainter& p, const QRect& bereich) const;
+    void beschriftungMalen();
     void ablesungMalen(QPainter& p) const;
-    void datumsangabenMalen(QPainter& p, const QRect& bereich) const;
     QRectF ablesungsKasten() const;  // pixels
     QRectF ringKasten() const;       // pixels, the circle
     double px(double twipsX) const;
@@ -79,13 +78,16 @@ private:
     bool druckLaeuft_ = false;
     bool verlassen_ = false;
     Verlaufsgrafik grafik_;
-    // The chart in two pictures, painted anew only when it changes (range, layout, print layout):
-    // everything below the run-number labels, and the means with their deviations in front of
-    // them. The labels, the switches and the read-out only choose what is laid over them.
+    // The chart in two pictures, painted anew only when it changes: everything below the
+    // run-number labels (when the range, the layout or the print layout changes), and the strip
+    // of run-number or date labels below the x axis (also when the label mode changes). The means
+    // and the read-out are painted over them. The pictures are kept and painted over: new memory
+    // of screen size costs more than the painting.
     QPixmap grund_;
-    QPixmap mittelwerte_;       // transparent around the marks
-    QRect mittelwerteBereich_;  // where mittelwerte_ has marks, in pixels
+    QPixmap beschriftung_;        // transparent around the labels
+    QRect beschriftungsBereich_;  // the strip, in pixels
     bool bildVeraltet_ = true;
+    bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
 
     int ablesung_ = 0;

@@ -1,0 +1,137 @@
+#pragma once
+
+// The road a user takes to a screen, for the screen benchmarks: the program with its real
+// screens and navigator on a temporary program folder that holds one person's files, and the
+// steps of a user sent through the X server by the watcher process (Ruhebeobachter.h), each
+// timed until the screen has settled.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+#include <memory>
+
+#include "Bildschirmdienste.h"
+#include "app/Anwendung.h"
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
+#include "core/Uhr.h"
+#include "platform/Bildschirmwerkzeug.h"
+#include "platform/EreignisWarten.h"
+#include "platform/QtDienste.h"
+#include "platform/Zufall.h"
+
+// Xlib after every Qt header.
+#include "Ruhebeobachter.h"
+
+struct StillerKlang : Klang {
+    void PlaySound(const QString&) override {}
+};
+
+// The program as main builds it, with silent messages and sounds and no printer, on a
+// temporary program folder. `fuellen` gives the one person "Bench" her results and settings;
+// they are written to her files, which the screens read as they would at a user's.
+class BenchProgramm {
+public:
+    template <typename Fuellen>
+    explicit BenchProgramm(Fuellen fuellen) {
+        QDir(ordner_.path()).mkpath(QStringLiteral("Daten"));
+        zustand_ = std::make_unique<ProgrammZustand>(ordner_.path());
+        ProgrammZustand& z = *zustand_;
+        startschrittAusfuehren(z, bildschirm_.breiteTwips(), bildschirm_.hoeheTwips(),
+                               farbe3DHell());
+        z.personen.AnzahlPersonen = 1;
+        z.personen.Personenliste[1] = QStringLiteral("Bench");
+        z.personen.Personenkennung = QStringLiteral("Bench");
+        fuellen(z);
+        gespeichert_ = PersonenzahlSpeichern(z) && PersonenlisteSpeichern(z) &&
+                       OptionenSpeichern(z) && ErgebnisseSpeichern(z);
+
+        d_.zustand = &z;
+        d_.uhr = &uhr_;
+        d_.warten = &warten_;
+        d_.meldungen = &meldungen_;
+        d_.klang = &klang_;
+        d_.bildschirm = &bildschirm_;
+        d_.drucker = &drucker_;
+        d_.navigator = &folge_;
+        d_.zufall = &zufall_;
+    }
+
+    bool gespeichert() const { return gespeichert_; }
+    Dienste& dienste() { return d_; }
+    ProgrammZustand& zustand() { return *zustand_; }
+    QtBildschirm& bildschirm() { return bildschirm_; }
+
+private:
+    QTemporaryDir ordner_;
+    std::unique_ptr<ProgrammZustand> zustand_;
+    SteadyUhr uhr_;
+    EreignisWarten warten_{uhr_};
+    StilleMeldungen meldungen_;
+    StillerKlang klang_;
+    QtBildschirm bildschirm_;
+    KeinDrucker drucker_;
+    SaatZufall zufall_{1};
+    Dienste d_;
+    Bildschirmfolge folge_{d_};
+    bool gespeichert_ = false;
+};
+
+// The visible screen of that name, or null.
+inline QWidget* sichtbarerBildschirm(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QString::fromUtf8(name))
+            return w;
+    return nullptr;
+}
+
+// Sends a step to the watcher and keeps the program's event loop running until it answers.
+inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auftrag) {
+    ruhe::Antwort antwort;
+    if (!kanal.senden(auftrag))
+        return antwort;
+    QEventLoop schleife;
+    QSocketNotifier bereit(kanal.antwortDeskriptor(), QSocketNotifier::Read);
+    QObject::connect(&bereit, &QSocketNotifier::activated, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    kanal.empfangen(antwort);
+    // Screens closed meanwhile are deleted now, as the program's own event loop would.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return antwort;
+}
+
+// A click on the middle of a control, or a pointer movement to a point of a window, until the
+// screen has settled: the milliseconds, or -1 when nothing was drawn or it did not settle.
+// `neuerBildschirm`: the click opens another screen; it counts only once that is drawn.
+inline double klicken(ruhe::Kanal& kanal, QWidget* ziel, bool neuerBildschirm = false,
+                      double ruheMs = 250) {
+    if (ziel == nullptr) {
+        std::fprintf(stderr, "a control to click is missing\n");
+        return -1;
+    }
+    const QPoint mitte = ziel->mapToGlobal(ziel->rect().center());
+    const QSize bildschirm = ziel->screen()->size();
+    const int mindestPixel =
+        neuerBildschirm ? bildschirm.width() * bildschirm.height() * 9 / 10 : 1;
+    const ruhe::Antwort a = schrittMessen(
+        kanal, {ruhe::Art::Klick, mitte.x(), mitte.y(), ruheMs, 5000, mindestPixel, 0});
+    return a.zuLang != 0 ? -1 : a.bisRuhigMs;
+}
+
+inline double bewegen(ruhe::Kanal& kanal, QWidget* fenster, QPoint punkt, double ruheMs = 100) {
+    const QPoint global = fenster->mapToGlobal(punkt);
+    const ruhe::Antwort a =
+        schrittMessen(kanal, {ruhe::Art::Bewegung, global.x(), global.y(), ruheMs, 5000, 1, 0});
+    return a.zuLang != 0 ? -1 : a.bisRuhigMs;
+}
+
+// Waits until the screen has settled, without any input.
+inline void ruhigWerden(ruhe::Kanal& kanal, double ruheMs = 250) {
+    schrittMessen(kanal, {ruhe::Art::Abwarten, 0, 0, ruheMs, 5000, 0, 0});
+}
