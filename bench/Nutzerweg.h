@@ -91,9 +91,20 @@ inline QWidget* sichtbarerBildschirm(const char* name) {
     return nullptr;
 }
 
+inline double prozessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The program's processor time during the last step, in ms: what the step costs apart from
+// waiting for a core on a loaded machine.
+inline double letzteSchrittCpuMs = 0;
+
 // Sends a step to the watcher and keeps the program's event loop running until it answers.
 inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auftrag) {
     ruhe::Antwort antwort;
+    const double cpuVorher = prozessCpuMs();
     if (!kanal.senden(auftrag))
         return antwort;
     QEventLoop schleife;
@@ -101,6 +112,7 @@ inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auft
     QObject::connect(&bereit, &QSocketNotifier::activated, &schleife, &QEventLoop::quit);
     schleife.exec();
     kanal.empfangen(antwort);
+    letzteSchrittCpuMs = prozessCpuMs() - cpuVorher;
     // Screens closed meanwhile are deleted now, as the program's own event loop would.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return antwort;

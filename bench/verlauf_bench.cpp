@@ -11,8 +11,9 @@
 //   range     a click on "benutzerdef.:" (on and off): the chart computed and painted anew
 //   read-out  a pointer movement to another run over the plot until box and ring are drawn
 // Then the same steps inside the program, without the X server's part (the inner figures): the
-// screen built and opened, each switch clicked with QTest, until painted (repaint()); the
-// read-out until its region is painted.
+// screen built and opened until its window is painted, each switch clicked with QTest until
+// painted (repaint()), the read-out until its region is painted. Beside the times as seen, the
+// program's processor time of each step: what it costs apart from waiting for a core.
 //
 // Usage: verlauf_bench [repetitions] [--last]   (under an X server, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/verlauf_bench)
@@ -60,6 +61,7 @@ struct Reihe {
     double grenze;
     std::vector<double> gesehen;  // through the X server, until the screen settled
     std::vector<double> innen;    // inside the program, until painted
+    std::vector<double> cpu;      // the program's processor time of each step as seen
 };
 
 bool urteil(const char* art, const char* name, const std::vector<double>& ms, double grenze) {
@@ -118,19 +120,20 @@ int main(int argc, char** argv) {
                 programm.zustand().ergebnisse.AnzahlMessungen, wiederholungen,
                 mitLast ? ", every core loaded" : ", idle");
 
-    Reihe oeffnen{"open", 100, {}, {}};
-    Reihe mittelwert{"mean", 50, {}, {}};
-    Reihe beschriftung{"labels", 50, {}, {}};
-    Reihe bereich{"range", 50, {}, {}};
-    Reihe ablesen{"read-out", 2, {}, {}};
+    Reihe oeffnen{"open", 100, {}, {}, {}};
+    Reihe mittelwert{"mean", 50, {}, {}, {}};
+    Reihe beschriftung{"labels", 50, {}, {}, {}};
+    Reihe bereich{"range", 50, {}, {}, {}};
+    Reihe ablesen{"read-out", 2, {}, {}, {}};
     bool fehler = false;
-    const auto notieren = [&fehler](std::vector<double>& reihe, double ms, const char* was) {
+    const auto notieren = [&fehler](Reihe& reihe, double ms) {
         if (ms < 0) {
-            std::fprintf(stderr, "%s: nothing drawn, or the screen did not settle\n", was);
+            std::fprintf(stderr, "%s: nothing drawn, or the screen did not settle\n", reihe.name);
             fehler = true;
             return;
         }
-        reihe.push_back(ms);
+        reihe.gesehen.push_back(ms);
+        reihe.cpu.push_back(letzteSchrittCpuMs);
     };
 
     // As the user sees it.
@@ -142,20 +145,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         QTest::qWait(300);  // the heart beats there: the screen never settles
-        notieren(oeffnen.gesehen,
-                 klicken(beobachter, knopf(menue, "cmdVonHauptmenüZuVerlaufsübersicht"), true),
-                 "open");
+        notieren(oeffnen,
+                 klicken(beobachter, knopf(menue, "cmdVonHauptmenüZuVerlaufsübersicht"), true));
         auto* f = static_cast<frmVerlaufsübersicht*>(sichtbarerBildschirm("frmVerlaufsübersicht"));
         if (f == nullptr) {
             std::fprintf(stderr, "the chart is not shown\n");
             return 2;
         }
         for (int mal = 0; mal < 2; ++mal) {
-            notieren(mittelwert.gesehen, klicken(beobachter, knopf(f, "checkStandardabweichung")),
-                     "mean");
-            notieren(beschriftung.gesehen,
-                     klicken(beobachter, knopf(f, mal == 0 ? "optDatum" : "optNummer")), "labels");
-            notieren(bereich.gesehen, klicken(beobachter, knopf(f, "checkDefiniert")), "range");
+            notieren(mittelwert, klicken(beobachter, knopf(f, "checkStandardabweichung")));
+            notieren(beschriftung,
+                     klicken(beobachter, knopf(f, mal == 0 ? "optDatum" : "optNummer")));
+            notieren(bereich, klicken(beobachter, knopf(f, "checkDefiniert")));
         }
         // Over the plot, half way up, from run to run across the whole axis.
         const Verlaufsgrafik& g = f->grafik();
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
         for (int s = 0; s < 5; ++s) {
             const Laufpunkt& lauf = g.laeufe[static_cast<size_t>((w * 211 + s * 197) % 1000)];
             const QPoint punkt(static_cast<int>(lauf.x / tpp) + 1, mitte + s * 3);
-            notieren(ablesen.gesehen, bewegen(beobachter, f, punkt), "read-out");
+            notieren(ablesen, bewegen(beobachter, f, punkt));
             if (f->ablesung() == 0) {
                 std::fprintf(stderr, "no read-out at %d, %d\n", punkt.x(), punkt.y());
                 fehler = true;
@@ -234,6 +235,11 @@ int main(int argc, char** argv) {
         erfuellt &= urteil("seen", r->name, r->gesehen, r->grenze);
     for (const Reihe* r : {&oeffnen, &mittelwert, &beschriftung, &bereich, &ablesen})
         erfuellt &= urteil("inside", r->name, r->innen, r->grenze);
+    std::printf("the program's processor time per step as seen (for a loaded machine):\n");
+    for (const Reihe* r : {&oeffnen, &mittelwert, &beschriftung, &bereich, &ablesen}) {
+        const Kennzahlen k = auswerten(r->cpu);
+        std::printf("cpu    %-9s median %8.3f ms  p90 %8.3f ms\n", r->name, k.median, k.p90);
+    }
     std::printf("verdict: %s\n", erfuellt ? "every goal met" : "a goal MISSED");
     return erfuellt ? 0 : 1;
 }
