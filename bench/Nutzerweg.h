@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -40,7 +41,14 @@ class BenchProgramm {
 public:
     template <typename Fuellen>
     explicit BenchProgramm(Fuellen fuellen) {
-        QDir(ordner_.path()).mkpath(QStringLiteral("Daten"));
+        // The program folder as installed: data, and the pictures the screens show.
+        const QDir programmordner(ordner_.path());
+        programmordner.mkpath(QStringLiteral("Daten"));
+        programmordner.mkpath(QStringLiteral("Bilder"));
+        const QDir bilder(QStringLiteral(GLITZER_ASSETS_DIR "/Bilder"));
+        for (const QString& name : bilder.entryList(QDir::Files))
+            QFile::copy(bilder.filePath(name),
+                        programmordner.filePath(QStringLiteral("Bilder/") + name));
         zustand_ = std::make_unique<ProgrammZustand>(ordner_.path());
         ProgrammZustand& z = *zustand_;
         startschrittAusfuehren(z, bildschirm_.breiteTwips(), bildschirm_.hoeheTwips(),
@@ -48,6 +56,9 @@ public:
         z.personen.AnzahlPersonen = 1;
         z.personen.Personenliste[1] = QStringLiteral("Bench");
         z.personen.Personenkennung = QStringLiteral("Bench");
+        // A person's settings as the program makes them: the defaults first.
+        OptionenZuruecksetzen(z.optionen, z.standard);
+        ZellengroesseBerechnen(z.optionen, bildschirm_.breiteTwips(), bildschirm_.hoeheTwips());
         fuellen(z);
         gespeichert_ = PersonenzahlSpeichern(z) && PersonenlisteSpeichern(z) &&
                        OptionenSpeichern(z) && ErgebnisseSpeichern(z);

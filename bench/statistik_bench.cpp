@@ -103,12 +103,14 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     schriftersatzEinrichten();
 
-    BenchProgramm programm([](ProgrammZustand& z) {
-        vollFuellen(z.ergebnisse);
-        Optionen& o = z.optionen;
+    const auto alleSchalterAn = [](Optionen& o) {
         o.ZeigeDatumUhrzeit = o.ZeigeMittelwerte = o.ZeigeStandardabweichungen =
             o.ZeigeGueltigeReaktionen = o.ZeigeAuslassungen = o.ZeigeFehlerrueckmeldungen =
                 o.ZeigeEinzelzeiten = 1;
+    };
+    BenchProgramm programm([&](ProgrammZustand& z) {
+        vollFuellen(z.ergebnisse);
+        alleSchalterAn(z.optionen);
     });
     if (!programm.gespeichert()) {
         std::fprintf(stderr, "the person's files could not be written\n");
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     // As the user sees it: the main menu, the settings screen and back, the statistics, its
     // switch and back.
     std::vector<double> einstellungenGesehen, oeffnenGesehen, schalterGesehen;
+    int zeilenGesehen = 0;
     d.navigator->oeffnen(Ziel::Hauptmenue);
     for (int w = 0; w < wiederholungen && !fehler; ++w) {
         QTest::qWait(300);  // the heart beats in the main menu: the screen never settles there
@@ -151,6 +154,10 @@ int main(int argc, char** argv) {
                          knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuStatistik")),
                  "opening");
         QWidget* f = sichtbarerBildschirm("frmStatistik");
+        if (f != nullptr)
+            zeilenGesehen = f->findChild<QListView*>(QStringLiteral("lstEinzelstatistiken"))
+                                ->model()
+                                ->rowCount();
         for (int mal = 0; mal < 2 && f != nullptr; ++mal)
             notieren(schalterGesehen, klicken(beobachter, knopf(f, "checkEinzelzeiten")), "switch");
         if (f == nullptr || sichtbarerBildschirm("frmOptionen") != nullptr) {
@@ -170,8 +177,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Inside the program. One opening first, so that fonts and the platform's first-use costs
-    // are not counted as memory growth.
+    // Inside the program, every switch on again. One opening first, so that fonts and the
+    // platform's first-use costs are not counted as memory growth.
+    alleSchalterAn(programm.zustand().optionen);
     {
         auto* f = new frmStatistik(d);
         f->oeffnen();
@@ -216,7 +224,8 @@ int main(int argc, char** argv) {
             messen([&] { zWert += UTestRechnen(programm.zustand().ergebnisse, 1, 2).ZWert; }));
     lastBeenden(last);
 
-    std::printf("list lines with every switch on: %lld\n", static_cast<long long>(zeilen));
+    std::printf("list lines with every switch on: %d as seen, %lld inside\n", zeilenGesehen,
+                static_cast<long long>(zeilen));
     bool erfuellt = true;
     const Kennzahlen einstellungen = auswerten(einstellungenGesehen);
     std::printf("seen     settings median %7.2f ms  p90 %7.2f ms  max %7.2f ms  (yardstick)\n",
