@@ -142,16 +142,18 @@ int main(int argc, char** argv) {
     d.navigator->oeffnen(Ziel::Hauptmenue);
     for (int w = 0; w < wiederholungen && !fehler; ++w) {
         QTest::qWait(300);  // the heart beats in the main menu: the screen never settles there
-        notieren(einstellungenGesehen,
-                 klicken(beobachter,
-                         knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuTraining")),
-                 "settings");
+        notieren(
+            einstellungenGesehen,
+            klicken(beobachter,
+                    knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuTraining"), true),
+            "settings");
         klicken(beobachter, knopf(sichtbarerBildschirm("frmOptionen"), "cmdVonOptionenZuHauptmenü"),
                 true);
         QTest::qWait(300);
         notieren(oeffnenGesehen,
                  klicken(beobachter,
-                         knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuStatistik")),
+                         knopf(sichtbarerBildschirm("frmHauptmenü"), "cmdVonHauptmenüZuStatistik"),
+                         true),
                  "opening");
         QWidget* f = sichtbarerBildschirm("frmStatistik");
         if (f != nullptr)
