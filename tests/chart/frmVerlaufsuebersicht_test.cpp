@@ -251,7 +251,13 @@ TEST_F(VerlaufTest, PrintingWithoutPrinterOrIntoAPdfFile) {
     frmVerlaufsübersicht& f = oeffnen();
     klicken("cmdDrucken");
     u.warten.alleAusfuehren();
-    EXPECT_EQ(u.meldungen.texte, (QStringList{keinDruckerGewaehltText(), nichtsGedrucktText({})}));
+    // The message names the chart, not the statistics.
+    EXPECT_EQ(u.meldungen.texte,
+              (QStringList{keinDruckerGewaehltText(),
+                           QStringLiteral("Es wurde nichts gedruckt: Auf diesem Computer ist kein "
+                                          "Drucker eingerichtet.\n\nSie können die "
+                                          "Verlaufsgrafik stattdessen über „PDF-Datei …“ als "
+                                          "Datei speichern.")}));
     EXPECT_EQ(u.meldungen.titel.value(0), QStringLiteral("Error"));
     EXPECT_FALSE(f.imDruckModus());
 
