@@ -115,6 +115,9 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     cboMax = new QComboBox(frameAnzeigeoptionen);
     cboMax->setObjectName(QStringLiteral("cboMax"));
     connect(cboMax, &QComboBox::activated, this, [this](int i) { maxGewaehlt(i); });
+    // A screen reader names a box by its accessible name, else only by its value.
+    cboMin->setAccessibleName(QStringLiteral("Anzeigebereich Min"));
+    cboMax->setAccessibleName(QStringLiteral("Anzeigebereich Max"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -122,6 +125,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
+    Combo1->setAccessibleName(QStringLiteral("Drucker"));
     cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     cmdVonGrafikZuHauptmenü = knopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
@@ -571,9 +575,18 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
     d_.zustand->Hintergrundfarbe = farbe3DHell();
     GrafikZeichnen();
     druckLaeuft_ = false;
-    if (!gedruckt)
-        d_.meldungen->zeigen(pdfDatei.isEmpty() ? nichtsGedrucktText(d_.drucker->aktuellerDrucker())
-                                                : pdfNichtGeschriebenText(pdfDatei));
+    if (gedruckt)
+        return;
+    if (!pdfDatei.isEmpty()) {
+        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
+        return;
+    }
+    // The box shows the printers as they are now: one may have gone since the screen opened.
+    const Drucker& drucker = *d_.drucker;
+    druckerboxFuellen();
+    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
+                                            drucker.druckdienstErreichbar(),
+                                            Druckgegenstand::Verlaufsgrafik));
 }
 
 // ---- Leaving ----

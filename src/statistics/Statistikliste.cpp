@@ -174,6 +174,20 @@ QString Statistikliste::zeile(int64_t i) const {
     return laufzeile(k, i - anfang_[k - 1]);
 }
 
+int Statistikliste::laengsteZeile() const {
+    const int kopfzeilen = form_ == Form::Bildschirm ? 4 : 8;
+    qsizetype laengste = 0;
+    for (int i = 0; i < kopfzeilen; ++i)
+        laengste = std::max(laengste, zeile(i).size());
+    // A single time's line is at most 29 characters long ("(1000) " and its dots, a 16-bit
+    // value), shorter than the median line every run has (33 characters and the value), and the
+    // printout indents both alike: only the lines before the single times can be the longest.
+    for (int k = 1; k <= anzahlMessungen_; ++k)
+        for (size_t i = 0; i < kopfDesLaufs_.size(); ++i)
+            laengste = std::max(laengste, laufzeile(k, static_cast<int64_t>(i)).size());
+    return static_cast<int>(laengste);
+}
+
 QString Statistikliste::wertzeile(const QString& beschriftung, int punkte,
                                   const QString& wert) const {
     QString text = beschriftung + QString(punkte, u'.') + u' ' + wert;

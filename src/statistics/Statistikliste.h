@@ -43,6 +43,10 @@ public:
     // Line i, 0 <= i < anzahlZeilen(); an empty text outside.
     QString zeile(int64_t i) const;
 
+    // The number of characters of the longest line (the list's font is monospaced, so this is
+    // the width a view needs). Made from the few lines of each run before its single times.
+    int laengsteZeile() const;
+
     enum class Art : uint8_t;  // the kinds of lines of a run
 
 private:

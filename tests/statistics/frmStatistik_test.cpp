@@ -396,20 +396,8 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
     oeffnen();
     klicken("cmdDrucken");
     ASSERT_EQ(u.meldungen.texte.size(), 1);
-    EXPECT_EQ(u.meldungen.texte[0], nichtsGedrucktText(QStringLiteral("Praxis")));
-
-    // No printer installed: the box is empty, so first the choice is missing, then nothing could
-    // be printed.
-    delete fenster.data();
-    u.drucker.installiert.clear();
-    u.drucker.aktuell.clear();
-    u.meldungen = FakeMeldungen{};
-    oeffnen();
-    klicken("cmdDrucken");
-    EXPECT_EQ(u.meldungen.texte,
-              (QStringList{QStringLiteral("Sie haben keinen Drucker ausgewählt!"),
-                           nichtsGedrucktText(QString())}));
-    EXPECT_TRUE(u.meldungen.texte[1].contains(QStringLiteral("kein Drucker eingerichtet")));
+    EXPECT_TRUE(u.meldungen.texte[0].contains(QStringLiteral("„Praxis“ hat den Auftrag nicht")))
+        << u.meldungen.texte[0].toStdString();
 
     // A PDF file that could not be written.
     delete fenster.data();
@@ -421,6 +409,86 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
     klicken("cmdDrucken");
     EXPECT_EQ(u.meldungen.texte,
               QStringList{pdfNichtGeschriebenText(QStringLiteral("/nirgends/Anna_Statistik.pdf"))});
+}
+
+// After "Sie haben keinen Drucker ausgewählt!" the second message says why nothing was printed,
+// as it is: the box empty because the system has no default printer, no printer at all, no
+// printing system, or the chosen printer removed since the screen opened.
+TEST_F(StatistikTest, WhyNothingWasPrintedIsToldAsItIs) {
+    struct Fall {
+        const char* name;
+        QStringList installiert;
+        QString aktuell;
+        bool dienst;
+        QStringList nachDemOeffnen;  // the printers when "&Drucken" is clicked
+        QString boxtext;
+        QStringList meldungen;
+        QStringList boxDanach;  // the box's printers after the attempt
+    };
+    const QString waehlen = QStringLiteral(
+        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Standarddrucker festgelegt.\n\n"
+        "Bitte wählen Sie einen Drucker aus der Druckerliste aus und drücken Sie dann noch "
+        "einmal „Drucken“.");
+    const QString keiner = QStringLiteral(
+        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker eingerichtet.\n\n"
+        "Sie können die Statistik stattdessen über „PDF-Datei …“ als Datei speichern.");
+    const QString keinDienst = QStringLiteral(
+        "Es wurde nichts gedruckt: Der Druckdienst dieses Computers antwortet nicht, daher ist "
+        "kein Drucker erreichbar.\n\nSie können die Statistik stattdessen über „PDF-Datei …“ als "
+        "Datei speichern.");
+    const QString weg = QStringLiteral(
+        "Es wurde nichts gedruckt: Der Drucker „Praxis“ ist auf diesem Computer nicht mehr "
+        "eingerichtet.\n\nBitte wählen Sie einen Drucker aus der Druckerliste aus und drücken "
+        "Sie dann noch einmal „Drucken“.");
+    const QString gewaehlt = keinDruckerGewaehltText();
+    const Fall faelle[] = {
+        {"three printers, no default",
+         {"Flur", "Praxis", "Keller"},
+         "",
+         true,
+         {"Flur", "Praxis", "Keller"},
+         "",
+         {gewaehlt, waehlen},
+         {"Flur", "Praxis", "Keller"}},
+        {"no printer installed", {}, "", true, {}, "", {gewaehlt, keiner}, {}},
+        {"no printing system running", {}, "", false, {}, "", {gewaehlt, keinDienst}, {}},
+        {"the chosen printer removed meanwhile",
+         {"Flur", "Praxis"},
+         "Praxis",
+         true,
+         {"Flur"},
+         "Praxis",
+         {weg},
+         {"Flur"}},
+        {"the current printer removed, the box left empty",
+         {"Flur", "Praxis"},
+         "Praxis",
+         true,
+         {"Flur"},
+         "",
+         {gewaehlt, weg},
+         {"Flur"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        u.drucker.installiert = f.installiert;
+        u.drucker.aktuell = f.aktuell;
+        u.drucker.dienstErreichbar = f.dienst;
+        u.meldungen = FakeMeldungen{};
+        oeffnen();
+        auto* box = kind<QComboBox>("Combo1");
+        // The real printer service prints nothing on a printer that is not (or no longer) there.
+        u.drucker.installiert = f.nachDemOeffnen;
+        u.drucker.gelingt = false;
+        box->setEditText(f.boxtext);
+        klicken("cmdDrucken");
+        EXPECT_EQ(u.meldungen.texte, f.meldungen);
+        QStringList eintraege;
+        for (int i = 0; i < box->count(); ++i)
+            eintraege << box->itemText(i);
+        EXPECT_EQ(eintraege, f.boxDanach + QStringList{pdfEintrag()});
+        delete fenster.data();
+    }
 }
 
 // ---- Export ----
