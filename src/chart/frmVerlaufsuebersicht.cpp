@@ -115,9 +115,11 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     cboMax = new QComboBox(frameAnzeigeoptionen);
     cboMax->setObjectName(QStringLiteral("cboMax"));
     connect(cboMax, &QComboBox::activated, this, [this](int i) { maxGewaehlt(i); });
-    // A screen reader names a box by its accessible name, else only by its value.
-    cboMin->setAccessibleName(QStringLiteral("Anzeigebereich Min"));
-    cboMax->setAccessibleName(QStringLiteral("Anzeigebereich Max"));
+    // Named by "Min:" and "Max:" beside them; a screen reader would read only their values.
+    lblMin->setBuddy(cboMin);
+    lblMax->setBuddy(cboMax);
+    zugaenglichBenennen(cboMin, QStringLiteral("Anzeigebereich Min"));
+    zugaenglichBenennen(cboMax, QStringLiteral("Anzeigebereich Max"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -125,7 +127,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
-    Combo1->setAccessibleName(QStringLiteral("Drucker"));
+    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
     cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     cmdVonGrafikZuHauptmenü = knopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));

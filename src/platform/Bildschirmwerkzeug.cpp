@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -71,6 +72,22 @@ void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
         setzeTwips(k.knopf, m, 0.9 * W, oben * H, z.KnopfBreite, k.hoehe * z.KnopfHoehe);
         oben += 0.08;
     }
+}
+
+void zugaenglichBenennen(QWidget* box, const QString& name) {
+    box->setAccessibleName(name);
+    QWidget* eltern = box->parentWidget();
+    if (!eltern)
+        return;
+    const QList<QLabel*> beschriftungen = eltern->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* l : beschriftungen)
+        if (l->buddy() == box)
+            return;
+    auto* l = new QLabel(name, eltern);
+    l->setObjectName(box->objectName() + QStringLiteral("_Name"));
+    l->setTextFormat(Qt::PlainText);
+    l->setBuddy(box);
+    l->hide();
 }
 
 void schriftersatzEinrichten() {

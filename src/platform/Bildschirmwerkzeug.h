@@ -43,5 +43,10 @@ struct Spaltenknopf {
 void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
                          std::initializer_list<Spaltenknopf> knoepfe);
 
+// Names a box for screen readers. Under Linux (AT-SPI) a combo box is announced by its value and
+// by the label whose buddy it is ("labelled by"), not by its accessible name: a box that has no
+// such label beside it gets one that is not shown. The accessible name is set as well.
+void zugaenglichBenennen(QWidget* box, const QString& name);
+
 // Installs the font substitutions for the Windows font names (once, at program start).
 void schriftersatzEinrichten();

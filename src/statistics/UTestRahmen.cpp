@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/Dienste.h"
@@ -26,9 +27,9 @@ UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* elt
     cboDatensatz1 = auswahlbox("cboDatensatz1");
     cboDatensatz2 = auswahlbox("cboDatensatz2");
     lblMessungenAuswählen->setBuddy(cboDatensatz1);
-    // A screen reader names a box by its accessible name, else only by its value.
-    cboDatensatz1->setAccessibleName(QStringLiteral("Erste Messung (Nr)"));
-    cboDatensatz2->setAccessibleName(QStringLiteral("Zweite Messung (Nr)"));
+    // The first box is named by the label beside it.
+    zugaenglichBenennen(cboDatensatz1, QStringLiteral("Erste Messung (Nr)"));
+    zugaenglichBenennen(cboDatensatz2, QStringLiteral("Zweite Messung (Nr)"));
     lblStichprobenumfänge =
         beschriftung("lblStichprobenumfänge", QStringLiteral("Stichprobenumfänge:"));
     lblN1 = beschriftung("lblN1", QStringLiteral("N1 = "));

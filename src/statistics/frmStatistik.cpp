@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
@@ -115,7 +116,7 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
                                         Anzeigeschalter::aus(z.optionen), this);
     lstEinzelstatistiken->setModel(modell_);
     lstEinzelstatistiken->setItemDelegate(new ZeilenbreiteDelegat(*modell_, lstEinzelstatistiken));
-    // A screen reader names a list or a box by its accessible name, else only by its value.
+    // A screen reader would name the list by nothing but its lines.
     lstEinzelstatistiken->setAccessibleName(QStringLiteral("Einzelstatistiken"));
 
     frameAnzeigeoptionen =
@@ -136,7 +137,7 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
-    Combo1->setAccessibleName(QStringLiteral("Drucker"));
+    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
     cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     cmdExport = knopf(this, "cmdExport", QStringLiteral("&Export (CSV)"));

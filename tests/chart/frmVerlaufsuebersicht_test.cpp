@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +15,18 @@
 #include "tests/support/TestUmgebung.h"
 
 namespace {
+
+// What a screen reader calls a control: its accessible name, and the labels it is labelled by
+// (under Linux a combo box's name is its value, and its label is found through that relation).
+QStringList vorgeleseneNamen(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    QStringList namen{a->text(QAccessible::Name).simplified()};
+    for (const auto& [beschriftung, art] : a->relations(QAccessible::Label))
+        namen << beschriftung->text(QAccessible::Name).simplified();
+    return namen;
+}
 
 // Four runs on three days, medians 300 to 360 ms, means 20 ms above, SD 40.
 void laeufeSpeichern(ProgrammZustand& z) {
@@ -241,6 +254,20 @@ TEST_F(VerlaufTest, PrintingCapturesThePrintLayout) {
     EXPECT_EQ(u.warten.arten,
               (std::vector<Warten::Art>{Warten::Art::Blockierend, Warten::Art::Blockierend}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Notiz der Therapeutin"));
+}
+
+// Screen readers name the printer box and the range boxes, not only by their value.
+TEST_F(VerlaufTest, ThePrinterAndRangeBoxesHaveAccessibleNames) {
+    oeffnen();
+    const std::pair<const char*, QString> faelle[] = {
+        {"Combo1", QStringLiteral("Drucker")},
+        {"cboMin", QStringLiteral("Min:")},
+        {"cboMax", QStringLiteral("Max:")},
+    };
+    for (const auto& [name, erwartet] : faelle) {
+        const QStringList namen = vorgeleseneNamen(kind<QWidget>(name));
+        EXPECT_TRUE(namen.contains(erwartet)) << name << ": " << namen.join(u'|').toStdString();
+    }
 }
 
 TEST_F(VerlaufTest, PrintingWithoutPrinterOrIntoAPdfFile) {

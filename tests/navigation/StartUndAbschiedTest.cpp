@@ -67,15 +67,16 @@ TEST_F(StartUndAbschied, BegruessungNurBeimErstenOeffnenMitFanfareUndPumpenderWa
     EXPECT_EQ(offenesFenster("frmBegrüßung"), nullptr);
 }
 
-// The font follows the screen's width, Int(W / 666) points. On wide screens (16:10, 16:9) that
-// font would make the text taller than its label: it shrinks as little as needed.
+// The font follows the screen's width, Int(W / 666) points; on 4:3, 5:4 and 16:10 screens the text
+// fits in it. On 16:9 screens that font would make the text taller than its label: it shrinks as
+// little as needed.
 TEST_F(StartUndAbschied, InstruktionsschriftRichtetSichNachDerBildschirmbreite) {
     const struct {
         double breite, hoehe;
         int punkte;  // 0: smaller than Int(W / 666), just small enough
     } faelle[] = {
-        {15360, 11520, 23}, {12000, 9000, 18}, {19200, 14400, 28}, {19200, 15360, 28},
-        {20490, 11520, 0},  {28800, 16200, 0}, {19200, 12000, 0},  {28800, 18000, 0},
+        {15360, 11520, 23}, {12000, 9000, 18},  {19200, 14400, 28}, {19200, 15360, 28},
+        {19200, 12000, 28}, {28800, 18000, 43}, {20490, 11520, 0},  {28800, 16200, 0},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.breite);
