@@ -211,17 +211,28 @@ void frmVerlaufsübersicht::seitenleisteAnordnen() {
     };
     // The caption's two lines are wider than the frame on a small screen: there they break once
     // more, at the blank, rather than run past the frame's edge.
+    // Where the lines are then more than fit above "Datum", the caption's font shrinks.
     const QString mittelwertText = QStringLiteral("Mittelwert + Standard-\nabweichung");
-    checkStandardabweichung->setText(mittelwertText);
-    setzen(checkStandardabweichung, 0.1, 0.1);
-    const int frei = frameAnzeigeoptionen->width() - checkStandardabweichung->x();
-    if (checkStandardabweichung->width() > frei) {
-        const int textbreite =
-            checkStandardabweichung->fontMetrics().boundingRect(QRect(), 0, mittelwertText).width();
-        const int kaestchen = checkStandardabweichung->width() - textbreite;
-        checkStandardabweichung->setText(
-            zeilenEinpassen(mittelwertText, checkStandardabweichung->font(), frei - kaestchen));
-        checkStandardabweichung->adjustSize();
+    const int frei = frameAnzeigeoptionen->width() - m.pixelX(0.1 * fW);
+    const int unterkante = m.pixelY(0.3 * fH);
+    QFont mittelwertSchrift = frameAnzeigeoptionen->font();
+    for (;;) {
+        checkStandardabweichung->setFont(mittelwertSchrift);
+        checkStandardabweichung->setText(mittelwertText);
+        setzen(checkStandardabweichung, 0.1, 0.1);
+        if (checkStandardabweichung->width() > frei) {
+            const int textbreite = checkStandardabweichung->fontMetrics()
+                                       .boundingRect(QRect(), 0, mittelwertText)
+                                       .width();
+            const int kaestchen = checkStandardabweichung->width() - textbreite;
+            checkStandardabweichung->setText(
+                zeilenEinpassen(mittelwertText, mittelwertSchrift, frei - kaestchen));
+            checkStandardabweichung->adjustSize();
+        }
+        if (checkStandardabweichung->geometry().bottom() < unterkante ||
+            mittelwertSchrift.pointSizeF() <= 6)
+            break;
+        mittelwertSchrift.setPointSizeF(std::max(6.0, mittelwertSchrift.pointSizeF() - 0.5));
     }
     setzen(optDatum, 0.1, 0.3);
     setzen(optNummer, 0.1, 0.4);

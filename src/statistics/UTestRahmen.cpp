@@ -99,6 +99,11 @@ void UTestRahmen::anordnen(const Bildschirmmass& m, double W2, double H2, double
                       lblT1, lblT2, lblUStatistik, lblU, lblZ, lblZWert})
         l->adjustSize();
     verschiebeTwips(lblMessungenAuswählen, m, links, zeile(1));
+    // Its two lines end above the next row, on a small screen too.
+    const int naechsteZeile = m.pixelY(zeile(2));
+    if (lblMessungenAuswählen->geometry().bottom() >= naechsteZeile)
+        lblMessungenAuswählen->move(lblMessungenAuswählen->x(),
+                                    naechsteZeile - lblMessungenAuswählen->height());
     verschiebeTwips(lblStichprobenumfänge, m, links, zeile(2));
     verschiebeTwips(lblN1, m, spalte1, zeile(2));
     verschiebeTwips(lblN2, m, spalte2, zeile(2));

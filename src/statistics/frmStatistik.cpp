@@ -212,6 +212,12 @@ void frmStatistik::anordnen() {
     verschiebeTwips(Combo1, m, listenLinks + listenBreite / 2 - KB, 0.9 * H);
     setzeTwips(cmdDrucken, m, listenLinks + listenBreite - KB, 0.9 * H, KB, KH);
     setzeTwips(cmdExport, m, listenLinks, 0.9 * H, KB, KH);
+    // The row's longest caption: on a small screen its button grows towards the printer box
+    // until the caption fits.
+    if (!beschriftungPasst(cmdExport))
+        cmdExport->resize(std::min(cmdExport->sizeHint().width(),
+                                   Combo1->x() - cmdExport->x() - m.pixelX(0.01 * W)),
+                          cmdExport->height());
     setzeTwips(cmdVonStatistikZuHauptmenü, m, 0.9 * W, 0.82 * H, KB, KH);
     setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, KB, KH);
 

@@ -53,17 +53,30 @@ QRect beschriftungsraum(const QAbstractButton* b) {
 }
 
 // What of the window's texts is cut off: a label smaller than its text, a caption larger than
-// its button's room, a control reaching beyond the control that holds it.
+// its button's room, a control reaching beyond the control that holds it or covered by a control
+// drawn above it.
 QStringList abgeschnitten(QWidget* fenster) {
     QStringList fehler;
     for (QWidget* w : fenster->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(fenster) || w->isWindow())
             continue;
+        // What of it holds its text: a push button or a frame whole, a label or a check box
+        // as far as its text needs (it may be laid out larger than that).
         const QWidget* eltern = w->parentWidget();
-        const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
-                          qobject_cast<QGroupBox*>(w);
-        if (text && !eltern->rect().contains(w->geometry()))
+        QRect belegt;
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QGroupBox*>(w))
+            belegt = w->geometry();
+        else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
+            belegt = QRect(w->pos(), w->sizeHint().boundedTo(w->size()));
+        if (!belegt.isNull() && !eltern->rect().contains(belegt))
             fehler << beschreibung(w) + QStringLiteral(" reaches beyond ") + eltern->objectName();
+        if (!belegt.isNull())
+            for (QWidget* anderes : eltern->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (anderes != w && anderes->isVisibleTo(fenster) &&
+                    eltern->children().indexOf(anderes) > eltern->children().indexOf(w) &&
+                    anderes->geometry().intersects(belegt))
+                    fehler << beschreibung(w) + QStringLiteral(" is covered by ") +
+                                  beschreibung(anderes);
         if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
             const bool zuKlein = l->wordWrap() ? l->heightForWidth(l->width()) > l->height()
                                                : l->sizeHint().width() > l->width() ||
