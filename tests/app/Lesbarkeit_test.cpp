@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
@@ -164,17 +165,22 @@ TEST_F(LesbarkeitTest, JederTextBleibtGanz) {
         Ziel ziel;
         const char* name;
     } faelle[] = {
-        {Ziel::Instruktion, "frmInstruktion"}, {Ziel::Hauptmenue, "frmHauptmenü"},
-        {Ziel::Optionen, "frmOptionen"},       {Ziel::Uebung, "frmÜbung"},
-        {Ziel::Speichern, "frmSpeichern"},     {Ziel::Loeschen, "frmPatientenkennungLöschen"},
-        {Ziel::Statistik, "frmStatistik"},     {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht"},
+        {Ziel::Instruktion, "frmBegrüßung"},
+        {Ziel::Instruktion, "frmInstruktion"},
+        {Ziel::Hauptmenue, "frmHauptmenü"},
+        {Ziel::Optionen, "frmOptionen"},
+        {Ziel::Uebung, "frmÜbung"},
+        {Ziel::Speichern, "frmSpeichern"},
+        {Ziel::Loeschen, "frmPatientenkennungLöschen"},
+        {Ziel::Statistik, "frmStatistik"},
+        {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht"},
         {Ziel::Abschied, "frmAbschied"},
     };
     const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        // The welcome window comes with the first instruction screen.
-        u.zustand->BegruessungGezeigt = f.ziel == Ziel::Instruktion ? 0 : 1;
+        // The welcome window comes with the first instruction screen, before it is shown.
+        u.zustand->BegruessungGezeigt = QByteArray(f.name) == "frmBegrüßung" ? 0 : 1;
         if (f.ziel == Ziel::Speichern) {
             Laufzustand& lauf = u.zustand->lauf;
             lauf.Seitenzaehler = 1;
@@ -187,7 +193,9 @@ TEST_F(LesbarkeitTest, JederTextBleibtGanz) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !w->objectName().isEmpty())
                 fenster << w;
-        ASSERT_FALSE(fenster.isEmpty());
+        ASSERT_TRUE(std::any_of(fenster.begin(), fenster.end(), [&](const QWidget* w) {
+            return w->objectName() == QString::fromUtf8(f.name);
+        }));
         for (QWidget* w : fenster) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
             const QStringList fehler = abgeschnitten(w);
