@@ -143,6 +143,11 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     cboMax = new QComboBox(frameAnzeigeoptionen);
     cboMax->setObjectName(QStringLiteral("cboMax"));
     connect(cboMax, &QComboBox::activated, this, [this](int i) { maxGewaehlt(i); });
+    // Named by "Min:" and "Max:" beside them; a screen reader would read only their values.
+    lblMin->setBuddy(cboMin);
+    lblMax->setBuddy(cboMax);
+    zugaenglichBenennen(cboMin, QStringLiteral("Anzeigebereich Min"));
+    zugaenglichBenennen(cboMax, QStringLiteral("Anzeigebereich Max"));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -150,6 +155,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
+    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
     cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     cmdVonGrafikZuHauptmenü = knopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
@@ -233,17 +239,28 @@ void frmVerlaufsübersicht::seitenleisteAnordnen() {
     };
     // The caption's two lines are wider than the frame on a small screen: there they break once
     // more, at the blank, rather than run past the frame's edge.
+    // Where the lines are then more than fit above "Datum", the caption's font shrinks.
     const QString mittelwertText = QStringLiteral("Mittelwert + Standard-\nabweichung");
-    checkStandardabweichung->setText(mittelwertText);
-    setzen(checkStandardabweichung, 0.1, 0.1);
-    const int frei = frameAnzeigeoptionen->width() - checkStandardabweichung->x();
-    if (checkStandardabweichung->width() > frei) {
-        const int textbreite =
-            checkStandardabweichung->fontMetrics().boundingRect(QRect(), 0, mittelwertText).width();
-        const int kaestchen = checkStandardabweichung->width() - textbreite;
-        checkStandardabweichung->setText(
-            zeilenEinpassen(mittelwertText, checkStandardabweichung->font(), frei - kaestchen));
-        checkStandardabweichung->adjustSize();
+    const int frei = frameAnzeigeoptionen->width() - m.pixelX(0.1 * fW);
+    const int unterkante = m.pixelY(0.3 * fH);
+    QFont mittelwertSchrift = frameAnzeigeoptionen->font();
+    for (;;) {
+        checkStandardabweichung->setFont(mittelwertSchrift);
+        checkStandardabweichung->setText(mittelwertText);
+        setzen(checkStandardabweichung, 0.1, 0.1);
+        if (checkStandardabweichung->width() > frei) {
+            const int textbreite = checkStandardabweichung->fontMetrics()
+                                       .boundingRect(QRect(), 0, mittelwertText)
+                                       .width();
+            const int kaestchen = checkStandardabweichung->width() - textbreite;
+            checkStandardabweichung->setText(
+                zeilenEinpassen(mittelwertText, mittelwertSchrift, frei - kaestchen));
+            checkStandardabweichung->adjustSize();
+        }
+        if (checkStandardabweichung->geometry().bottom() < unterkante ||
+            mittelwertSchrift.pointSizeF() <= 6)
+            break;
+        mittelwertSchrift.setPointSizeF(std::max(6.0, mittelwertSchrift.pointSizeF() - 0.5));
     }
     setzen(optDatum, 0.1, 0.3);
     setzen(optNummer, 0.1, 0.4);
@@ -651,9 +668,18 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
     d_.zustand->Hintergrundfarbe = farbe3DHell();
     GrafikZeichnen();
     druckLaeuft_ = false;
-    if (!gedruckt)
-        d_.meldungen->zeigen(pdfDatei.isEmpty() ? nichtsGedrucktText(d_.drucker->aktuellerDrucker())
-                                                : pdfNichtGeschriebenText(pdfDatei));
+    if (gedruckt)
+        return;
+    if (!pdfDatei.isEmpty()) {
+        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
+        return;
+    }
+    // The box shows the printers as they are now: one may have gone since the screen opened.
+    const Drucker& drucker = *d_.drucker;
+    druckerboxFuellen();
+    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
+                                            drucker.druckdienstErreichbar(),
+                                            Druckgegenstand::Verlaufsgrafik));
 }
 
 // ---- Leaving ----

@@ -11,6 +11,7 @@
 #include "navigation/Texte.h"
 #include "navigation/frmBegruessung.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/Textanpassung.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ void frmInstruktion::oeffnen() {
     hintergrundSetzen(cmdInfos, z.Hintergrundfarbe);
     hintergrundSetzen(cmdVonInstruktionZuHauptmenü, z.Hintergrundfarbe);
     lblInstruktion->setText(instruktionsText());
+    // The font follows the screen's width; on a wide screen (16:9) the text would then be
+    // taller than the label and lose its last line: it shrinks as little as needed.
+    schriftEinpassen(lblInstruktion);
 
     if (z.BegruessungGezeigt == 1) {
         anzeigen();

@@ -1,9 +1,14 @@
 #include "platform/Bildschirmwerkzeug.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <cmath>
 
@@ -71,6 +76,36 @@ void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
         setzeTwips(k.knopf, m, 0.9 * W, oben * H, z.KnopfBreite, k.hoehe * z.KnopfHoehe);
         oben += 0.08;
     }
+}
+
+bool beschriftungPasst(const QAbstractButton* knopf) {
+    QStyleOptionButton opt;
+    opt.initFrom(knopf);
+    opt.text = knopf->text();
+    QStyle::SubElement raum = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(knopf))
+        raum = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(knopf))
+        raum = QStyle::SE_RadioButtonContents;
+    const QRect platz = knopf->style()->subElementRect(raum, &opt, knopf);
+    const QSize noetig = knopf->fontMetrics().size(Qt::TextShowMnemonic, knopf->text());
+    return noetig.width() <= platz.width() && noetig.height() <= platz.height();
+}
+
+void zugaenglichBenennen(QWidget* box, const QString& name) {
+    box->setAccessibleName(name);
+    QWidget* eltern = box->parentWidget();
+    if (!eltern)
+        return;
+    const QList<QLabel*> beschriftungen = eltern->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* l : beschriftungen)
+        if (l->buddy() == box)
+            return;
+    auto* l = new QLabel(name, eltern);
+    l->setObjectName(box->objectName() + QStringLiteral("_Name"));
+    l->setTextFormat(Qt::PlainText);
+    l->setBuddy(box);
+    l->hide();
 }
 
 void schriftersatzEinrichten() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QAbstractButton;
 class QWidget;
 class Bildschirmmass;
 struct ProgrammZustand;
@@ -42,6 +43,14 @@ struct Spaltenknopf {
 };
 void knopfspalteAnordnen(const Bildschirmmass& m, const ProgrammZustand& z,
                          std::initializer_list<Spaltenknopf> knoepfe);
+
+// Whether a button's caption fits inside its frame (or beside its check box) at its size.
+bool beschriftungPasst(const QAbstractButton* knopf);
+
+// Names a box for screen readers. Under Linux (AT-SPI) a combo box is announced by its value and
+// by the label whose buddy it is ("labelled by"), not by its accessible name: a box that has no
+// such label beside it gets one that is not shown. The accessible name is set as well.
+void zugaenglichBenennen(QWidget* box, const QString& name);
 
 // Installs the font substitutions for the Windows font names (once, at program start).
 void schriftersatzEinrichten();

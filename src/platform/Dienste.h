@@ -72,6 +72,9 @@ public:
     virtual QStringList druckerListe() const = 0;
     // The current printer's device name; empty when there is none.
     virtual QString aktuellerDrucker() const = 0;
+    // Whether the printing system answers at all (with no printing system running, no printer
+    // is listed, although some may be installed). A service without such a system always does.
+    virtual bool druckdienstErreichbar() const { return true; }
     virtual void aktuellerDruckerSetzen(const QString& name) = 0;
     // Prints the lines in the font, top to bottom from the printable area's top left corner; a
     // new page begins when the next line does not fit on the current one.

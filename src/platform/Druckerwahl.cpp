@@ -38,13 +38,39 @@ QString keinDruckerGewaehltTitel() {
     return QStringLiteral("Error");
 }
 
-QString nichtsGedrucktText(const QString& drucker) {
+QString anfangsdrucker(const QString& standarddrucker, const QStringList& installiert) {
+    if (!standarddrucker.isEmpty())
+        return standarddrucker;
+    return installiert.size() == 1 ? installiert.front() : QString();
+}
+
+QString nichtsGedrucktText(const QString& drucker, const QStringList& installiert,
+                           bool druckdienstErreichbar, Druckgegenstand was) {
+    const QString alsDatei =
+        QStringLiteral("\n\nSie können %1 stattdessen über „%2“ als Datei speichern.")
+            .arg(was == Druckgegenstand::Statistik ? QStringLiteral("die Statistik")
+                                                   : QStringLiteral("die Verlaufsgrafik"),
+                 pdfEintrag());
+    if (!druckdienstErreichbar)
+        return QStringLiteral(
+                   "Es wurde nichts gedruckt: Der Druckdienst dieses Computers antwortet nicht, "
+                   "daher ist kein Drucker erreichbar.") +
+               alsDatei;
+    if (installiert.isEmpty())
+        return QStringLiteral(
+                   "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker eingerichtet.") +
+               alsDatei;
     if (drucker.isEmpty())
         return QStringLiteral(
-                   "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker "
-                   "eingerichtet.\n\nSie können die Statistik stattdessen über "
-                   "„%1“ als Datei speichern.")
-            .arg(pdfEintrag());
+            "Es wurde nichts gedruckt: Auf diesem Computer ist kein Standarddrucker "
+            "festgelegt.\n\nBitte wählen Sie einen Drucker aus der Druckerliste aus und "
+            "drücken Sie dann noch einmal „Drucken“.");
+    if (!installiert.contains(drucker))
+        return QStringLiteral(
+                   "Es wurde nichts gedruckt: Der Drucker „%1“ ist auf diesem Computer nicht "
+                   "mehr eingerichtet.\n\nBitte wählen Sie einen Drucker aus der Druckerliste "
+                   "aus und drücken Sie dann noch einmal „Drucken“.")
+            .arg(drucker);
     return QStringLiteral(
                "Es wurde nichts gedruckt: Der Drucker „%1“ hat den Auftrag nicht "
                "angenommen.\n\nBitte prüfen Sie, ob er eingeschaltet und bereit ist.")

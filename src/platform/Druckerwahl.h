@@ -29,8 +29,21 @@ Druckziel druckzielBestimmen(const QString& boxtext, const QStringList& installi
 // The file name a PDF dialog proposes: <identifier>_<art>.pdf in `ordner`.
 QString pdfVorschlag(const QString& ordner, const QString& personenkennung, const QString& art);
 
+// The printer that is current when the program starts: the system's default printer; where the
+// system names none and exactly one printer is installed, that one (there is nothing to choose).
+QString anfangsdrucker(const QString& standarddrucker, const QStringList& installiert);
+
 // The messages around printing.
-QString keinDruckerGewaehltText();                   // "Sie haben keinen Drucker ausgewählt!"
-QString keinDruckerGewaehltTitel();                  // "Error"
-QString nichtsGedrucktText(const QString& drucker);  // no printer, or it refused the job
+QString keinDruckerGewaehltText();   // "Sie haben keinen Drucker ausgewählt!"
+QString keinDruckerGewaehltTitel();  // "Error"
+
+// What was to be printed; the message names it.
+enum class Druckgegenstand { Statistik, Verlaufsgrafik };
+
+// Why a printout to the printer `drucker` printed nothing, as the message after it says: the
+// printing system does not answer, no printer is installed, no printer was chosen while the
+// system has no default, the printer is no longer installed, or it refused the job.
+// `installiert` is the list of installed printers as it is now, after the attempt.
+QString nichtsGedrucktText(const QString& drucker, const QStringList& installiert,
+                           bool druckdienstErreichbar, Druckgegenstand was);
 QString pdfNichtGeschriebenText(const QString& pfad);

@@ -138,7 +138,9 @@ void EreignisWarten::sperreAnpassen() {
 }
 
 bool EreignisWarten::eventFilter(QObject* ziel, QEvent* ereignis) {
-    if (sperreAktiv_ && istEingabe(ereignis)) {
+    // Mouse movements too: the chart over the farewell screen would follow them with its
+    // read-out.
+    if (sperreAktiv_ && (istEingabe(ereignis) || ereignis->type() == QEvent::MouseMove)) {
         sperreAnpassen();  // a blocking wait whose screen is gone blocks nothing
         if (!sperreAktiv_)
             return QObject::eventFilter(ziel, ereignis);

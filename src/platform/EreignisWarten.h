@@ -15,7 +15,8 @@
 // handling pending events. Deadlines are met to a few tens of microseconds at a few percent of
 // one core.
 //
-// While a blocking wait is pending, key and mouse input anywhere in the program is discarded.
+// While a blocking wait is pending, key and mouse input anywhere in the program is discarded,
+// mouse movements included.
 class EreignisWarten : public QObject, public Warten {
 public:
     explicit EreignisWarten(const Uhr& uhr);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Druckerwahl.h"
 #include "platform/PdfAusgabe.h"
 
 namespace {
@@ -140,8 +141,18 @@ QStringList QtDrucker::druckerListe() const {
 
 QString QtDrucker::aktuellerDrucker() const {
     if (!aktuell_)
-        aktuell_ = QPrinterInfo::defaultPrinterName();
+        aktuell_ = anfangsdrucker(QPrinterInfo::defaultPrinterName(), druckerListe());
     return *aktuell_;
+}
+
+bool QtDrucker::druckdienstErreichbar() const {
+    // The scheduler libcups would ask (CUPS_SERVER, client.conf, or the local socket).
+    http_t* verbindung = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                      1, 5000, nullptr);
+    if (!verbindung)
+        return false;
+    httpClose(verbindung);
+    return true;
 }
 
 void QtDrucker::aktuellerDruckerSetzen(const QString& name) {

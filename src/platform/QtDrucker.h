@@ -6,8 +6,9 @@
 #include "platform/Dienste.h"
 
 // The printers of the platform (CUPS, through Qt PrintSupport) and PDF files. The current printer
-// is at first the system's default printer, asked for when it is first needed, so that starting
-// the program never waits for the printing system.
+// is at first the system's default printer (or the only one installed, see anfangsdrucker),
+// asked for when it is first needed, so that starting the program never waits for the printing
+// system.
 class QtDrucker : public Drucker {
 public:
     // `dokumentname` names every print job in the printer queue and in the PDF files.
@@ -15,6 +16,7 @@ public:
 
     QStringList druckerListe() const override;
     QString aktuellerDrucker() const override;
+    bool druckdienstErreichbar() const override;
     void aktuellerDruckerSetzen(const QString& name) override;
     bool zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
                        const QString& pdfDatei) override;

@@ -60,3 +60,11 @@ void beschriftungEinpassen(QLabel* l, const QString& text, int breitePx, int hoe
         f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
     }
 }
+
+void schriftEinpassen(QLabel* l) {
+    QFont f = l->font();
+    while (l->heightForWidth(l->width()) > l->height() && f.pointSizeF() > 6) {
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.25));
+        l->setFont(f);
+    }
+}

@@ -17,3 +17,8 @@ QString zeilenEinpassen(const QString& text, const QFont& schrift, int breitePx)
 // than `hoehePx`, the label's font shrinks (down to 6 points) until it fits. The label is then
 // sized to its text; its position is the caller's.
 void beschriftungEinpassen(QLabel* l, const QString& text, int breitePx, int hoehePx);
+
+// For a word-wrapping label of fixed size: its font shrinks in steps of a quarter point, as
+// little as needed for the whole text to fit the label's height (down to 6 points). A text that
+// fits keeps its font.
+void schriftEinpassen(QLabel* l);

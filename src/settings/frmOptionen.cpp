@@ -361,15 +361,21 @@ void frmOptionen::auslegen() {
             {lblProzentfeedback_, gruppeProzentangaben_, optProzentFeedbackAn_,
              optProzentFeedbackAus_, 0.7},
         };
+        // A label of two lines ("Lauf-", "richtung:") is taller than a button on a small
+        // screen: it gets the height its text needs.
+        const auto labelHoehe = [&](const QLabel* l) {
+            return std::max(KH, m.twipsY(l->sizeHint().height()));
+        };
         for (const auto& r : reihe) {
-            setzeTwips(r.label, m, r.links * FW, oben, labelBreite, KH);
+            setzeTwips(r.label, m, r.links * FW, oben, labelBreite, labelHoehe(r.label));
             r.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             setzeTwips(r.gruppe, m, (r.links + 0.1) * FW, oben, gruppeBreite, gruppeHoehe);
             setzeTwips(r.erste, m, 0, 0, gruppeBreite, gruppeHoehe / 2);
             setzeTwips(r.zweite, m, 0, gruppeHoehe / 2, gruppeBreite, gruppeHoehe / 2);
         }
         const double bildOben = 0.7 * FH;
-        setzeTwips(lblBildauswahl_, m, 0.1 * FW, bildOben, labelBreite, KH);
+        setzeTwips(lblBildauswahl_, m, 0.1 * FW, bildOben, labelBreite,
+                   labelHoehe(lblBildauswahl_));
         setzeTwips(imgBildauswahl_, m, 0.2 * FW, bildOben, KH, KH);
         setzeTwips(cmdBildAuswaehlen_, m, 0.2 * FW + 1.5 * KH, bildOben + 0.2 * KH, KB, 0.8 * KH);
     }

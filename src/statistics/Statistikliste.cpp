@@ -174,6 +174,81 @@ QString Statistikliste::zeile(int64_t i) const {
     return laufzeile(k, i - anfang_[k - 1]);
 }
 
+namespace {
+
+// The length of QString::number(x).
+int zahlLaenge(int64_t x) {
+    int laenge = x < 0 ? 2 : 1;
+    for (x = x < 0 ? -x : x; x >= 10; x /= 10)
+        ++laenge;
+    return laenge;
+}
+
+// The length of gleitzahlAlsText(x), formatted only where x is not whole.
+int gleitzahlLaenge(double x) {
+    if (x == 0)
+        return 1;
+    if (std::trunc(x) == x && std::abs(x) < 1e15)
+        return zahlLaenge(static_cast<int64_t>(x));
+    return static_cast<int>(gleitzahlAlsText(x).size());
+}
+
+}  // namespace
+
+// Among the lines of one kind, the line of run k is the longer the larger this number is.
+// Run number, date and time lines are never the longest (the median line every run has is 33
+// characters and its value); every run's person line is the same.
+int Statistikliste::laengenschluessel(Art art, int k) const {
+    const int v = e_.AnzahlGueltigerReaktionen[k];
+    switch (art) {
+        case Art::Median:
+            return zahlLaenge(e_.Median[k]);
+        case Art::Mittelwert:
+            return gleitzahlLaenge(e_.Mittelwert[k]);
+        case Art::Standardabweichung:
+            return gleitzahlLaenge(e_.Standardabweichung[k]);
+        case Art::Gueltig:
+            return zahlLaenge(v);
+        case Art::Prozent: {
+            // The label takes one- and two-digit item counts in the same width.
+            const int items = e_.Auslassungen[k] + v;
+            return std::max(zahlLaenge(items), 2) + zahlLaenge(prozentGueltig(v, items));
+        }
+        case Art::Auslassungen:
+            return zahlLaenge(e_.Auslassungen[k]);
+        case Art::Fehlerrueckmeldungen:
+            return zahlLaenge(e_.Fehlerrueckmeldungen[k]);
+        default:
+            return 0;
+    }
+}
+
+int Statistikliste::laengsteZeile() const {
+    const int kopfzeilen = form_ == Form::Bildschirm ? 4 : 8;
+    qsizetype laengste = 0;
+    for (int i = 0; i < kopfzeilen; ++i)
+        laengste = std::max(laengste, zeile(i).size());
+    // A single time's line is at most 29 characters long ("(1000) " and its dots, a 16-bit
+    // value), shorter than the median line every run has, and the printout indents both alike:
+    // only the lines before the single times can be the longest. Of each kind, the line of the
+    // run with the longest value is made.
+    if (anzahlMessungen_ < 1)
+        return static_cast<int>(laengste);
+    for (size_t i = 0; i < kopfDesLaufs_.size(); ++i) {
+        int lauf = 1;
+        int groesster = laengenschluessel(kopfDesLaufs_[i], 1);
+        for (int k = 2; k <= anzahlMessungen_; ++k) {
+            const int schluessel = laengenschluessel(kopfDesLaufs_[i], k);
+            if (schluessel > groesster) {
+                groesster = schluessel;
+                lauf = k;
+            }
+        }
+        laengste = std::max(laengste, laufzeile(lauf, static_cast<int64_t>(i)).size());
+    }
+    return static_cast<int>(laengste);
+}
+
 QString Statistikliste::wertzeile(const QString& beschriftung, int punkte,
                                   const QString& wert) const {
     QString text = beschriftung + QString(punkte, u'.') + u' ' + wert;

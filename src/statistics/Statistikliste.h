@@ -43,11 +43,16 @@ public:
     // Line i, 0 <= i < anzahlZeilen(); an empty text outside.
     QString zeile(int64_t i) const;
 
+    // The number of characters of the longest line (the list's font is monospaced, so this is
+    // the width a view needs). Cheap: it makes only one line of each kind.
+    int laengsteZeile() const;
+
     enum class Art : uint8_t;  // the kinds of lines of a run
 
 private:
     QString laufzeile(int k, int64_t i) const;
     QString wertzeile(const QString& beschriftung, int punkte, const QString& wert) const;
+    int laengenschluessel(Art art, int k) const;
 
     const Ergebnisse& e_;
     QString kennung_;

@@ -13,7 +13,14 @@ void StatistiklistenModell::schalterSetzen(Anzeigeschalter schalter) {
     beginResetModel();
     schalter_ = schalter;
     liste_.emplace(e_, kennung_, schalter_);
+    laengsteZeile_.reset();
     endResetModel();
+}
+
+int StatistiklistenModell::laengsteZeile() const {
+    if (!laengsteZeile_)
+        laengsteZeile_ = liste_->laengsteZeile();
+    return *laengsteZeile_;
 }
 
 int StatistiklistenModell::rowCount(const QModelIndex& parent) const {

@@ -19,6 +19,9 @@ public:
     void schalterSetzen(Anzeigeschalter schalter);
     Anzeigeschalter schalter() const { return schalter_; }
 
+    // The number of characters of the longest line, worked out once per list.
+    int laengsteZeile() const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -27,4 +30,5 @@ private:
     QString kennung_;
     Anzeigeschalter schalter_;
     std::optional<Statistikliste> liste_;
+    mutable std::optional<int> laengsteZeile_;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/Dienste.h"
@@ -26,6 +27,9 @@ UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* elt
     cboDatensatz1 = auswahlbox("cboDatensatz1");
     cboDatensatz2 = auswahlbox("cboDatensatz2");
     lblMessungenAuswählen->setBuddy(cboDatensatz1);
+    // The first box is named by the label beside it.
+    zugaenglichBenennen(cboDatensatz1, QStringLiteral("Erste Messung (Nr)"));
+    zugaenglichBenennen(cboDatensatz2, QStringLiteral("Zweite Messung (Nr)"));
     lblStichprobenumfänge =
         beschriftung("lblStichprobenumfänge", QStringLiteral("Stichprobenumfänge:"));
     lblN1 = beschriftung("lblN1", QStringLiteral("N1 = "));
@@ -64,6 +68,13 @@ QComboBox* UTestRahmen::auswahlbox(const char* name) {
     // chosen it and so compute the test; only typing and choosing from the list compute it.
     QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
     connect(box, &QComboBox::activated, this, [this] { UTestRechnen(); });
+    // Text that came in without a key (pasted through the context menu, dropped, the middle
+    // mouse button) is checked as if it had been typed: the range rule holds however the text
+    // got in.
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box](const QString& text) {
+        if (tasteUnten_ != box)
+            folgeAusfuehren(box, nachTastendruck(text, e_.AnzahlMessungen));
+    });
     return box;
 }
 
@@ -88,6 +99,11 @@ void UTestRahmen::anordnen(const Bildschirmmass& m, double W2, double H2, double
                       lblT1, lblT2, lblUStatistik, lblU, lblZ, lblZWert})
         l->adjustSize();
     verschiebeTwips(lblMessungenAuswählen, m, links, zeile(1));
+    // Its two lines end above the next row, on a small screen too.
+    const int naechsteZeile = m.pixelY(zeile(2));
+    if (lblMessungenAuswählen->geometry().bottom() >= naechsteZeile)
+        lblMessungenAuswählen->move(lblMessungenAuswählen->x(),
+                                    naechsteZeile - lblMessungenAuswählen->height());
     verschiebeTwips(lblStichprobenumfänge, m, links, zeile(2));
     verschiebeTwips(lblN1, m, spalte1, zeile(2));
     verschiebeTwips(lblN2, m, spalte2, zeile(2));
@@ -100,6 +116,35 @@ void UTestRahmen::anordnen(const Bildschirmmass& m, double W2, double H2, double
     verschiebeTwips(lblZWert, m, spalte1, zeile(5));
     setzeTwips(lblErgebnis, m, links, zeile(6), 0.35 * W2, 0.24 * H2);
     setzeTwips(lblInterpretationsergebnis, m, spalte1, zeile(6), 0.49 * W2, 0.24 * H2);
+
+    // A value keeps the width of two blanks clear of the next column and of the frame's edge.
+    const int abstand = 2 * fontMetrics().horizontalAdvance(u' ');
+    const int rechterRand = contentsRect().right();
+    spalte1Breite_ = m.pixelX(spalte2) - m.pixelX(spalte1) - abstand;
+    spalte2Breite_ = rechterRand - m.pixelX(spalte2) - abstand;
+    bisRandBreite_ = rechterRand - m.pixelX(spalte1) - abstand;
+    zeilenHoehe_ = m.pixelY(zeile(3)) - m.pixelY(zeile(2));
+}
+
+void UTestRahmen::wertEinpassen(QLabel* l, const QString& text, int breitePx) const {
+    // Whole on one line where it fits; else broken after its "=" ("T1 =", "992158,5"); where
+    // even that is too wide or too tall for its row, in a smaller font.
+    l->setFont(font());
+    l->setText(text);
+    l->adjustSize();
+    if (breitePx <= 0 || l->width() <= breitePx)
+        return;  // fits, or the frame is not laid out yet
+    QString gebrochen = text;
+    gebrochen.replace(QStringLiteral(" = "), QStringLiteral(" =\n"));
+    QFont f = font();
+    for (;;) {
+        l->setFont(f);
+        l->setText(gebrochen);
+        l->adjustSize();
+        if ((l->width() <= breitePx && l->height() <= zeilenHoehe_) || f.pointSizeF() <= 6)
+            return;
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+    }
 }
 
 void UTestRahmen::vorbereiten() {
@@ -121,13 +166,22 @@ void UTestRahmen::UTestRechnen() {
     };
     ergebnis_ = ::UTestRechnen(e_, nummer(cboDatensatz1), nummer(cboDatensatz2));
     const UTestErgebnis& r = ergebnis_;
-    const QList<std::pair<QLabel*, QString>> texte = {
-        {lblN1, r.lblN1}, {lblN2, r.lblN2}, {lblT1, r.lblT1},       {lblT2, r.lblT2},
-        {lblU, r.lblU},   {lblZ, r.lblZ},   {lblZWert, r.lblZWert},
+    // With a thousand values against a thousand the rank sums have nine characters: each value
+    // must still end before the next column and inside the frame.
+    const struct {
+        QLabel* label;
+        QString text;
+        int breite;
+    } werte[] = {
+        {lblN1, r.lblN1, spalte1Breite_}, {lblN2, r.lblN2, spalte2Breite_},
+        {lblT1, r.lblT1, spalte1Breite_}, {lblT2, r.lblT2, spalte2Breite_},
+        {lblU, r.lblU, bisRandBreite_},
     };
-    for (const auto& [label, text] : texte) {
-        label->setText(text);
-        label->adjustSize();
+    for (const auto& w : werte)
+        wertEinpassen(w.label, w.text, w.breite);
+    for (QLabel* l : {lblZ, lblZWert}) {
+        l->setText(l == lblZ ? r.lblZ : r.lblZWert);
+        l->adjustSize();
     }
     lblInterpretationsergebnis->setText(zeilenumbrueche(r.lblInterpretationsergebnis));
 }
@@ -166,13 +220,19 @@ bool UTestRahmen::eventFilter(QObject* ziel, QEvent* ereignis) {
             if (!kuerzel && !text.isEmpty() && text.front().isPrint() &&
                 !auswahlzeichenErlaubt(text.front()))
                 return true;
+            tasteUnten_ = box;
             break;
         }
         case QEvent::KeyRelease:
-            if (!static_cast<QKeyEvent*>(ereignis)->isAutoRepeat())
+            if (!static_cast<QKeyEvent*>(ereignis)->isAutoRepeat()) {
+                tasteUnten_ = nullptr;
                 folgeAusfuehren(box, nachTastendruck(box->currentText(), anzahl));
+            }
             break;
         case QEvent::FocusOut: {
+            // A key that went down here comes up in another control (Tab).
+            if (tasteUnten_ == box)
+                tasteUnten_ = nullptr;
             // Opening the drop-down list, a message box or another window is no leaving.
             const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
             if (!meldet_ && grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason)

@@ -35,11 +35,20 @@ private:
     QComboBox* auswahlbox(const char* name);
     QLabel* beschriftung(const char* name, const QString& text);
     void folgeAusfuehren(QComboBox* box, const Auswahlfolge& folge);
+    void wertEinpassen(QLabel* l, const QString& text, int breitePx) const;
 
     const Ergebnisse& e_;
     Meldungen& meldungen_;
     UTestErgebnis ergebnis_;
     bool meldet_ = false;  // a message is open: the focus it takes is no choice of the user
+    // The box in which a key went down and did not yet come up: its release checks the text.
+    QComboBox* tasteUnten_ = nullptr;
+    // Room for the values in pixels: up to the second column, from the second column to the
+    // frame's edge, from the first column to the frame's edge; and the rows' distance.
+    int spalte1Breite_ = 0;
+    int spalte2Breite_ = 0;
+    int bisRandBreite_ = 0;
+    int zeilenHoehe_ = 0;
 
     QLabel* lblMessungenAuswählen;
     QComboBox* cboDatensatz1;

@@ -10,6 +10,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
@@ -56,6 +58,28 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
     return k;
 }
 
+// Every row of the run list as wide as its longest line, so that the view scrolls sideways to
+// the end of a long line (a long identifier) instead of cutting it off with "…". With rows of
+// one size the view asks only the first row for its size.
+class ZeilenbreiteDelegat : public QStyledItemDelegate {
+public:
+    ZeilenbreiteDelegat(const StatistiklistenModell& modell, QObject* eltern)
+        : QStyledItemDelegate(eltern), modell_(modell) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize groesse = QStyledItemDelegate::sizeHint(option, index);
+        // The font is monospaced: every character is as wide as a digit.
+        const QFontMetrics fm(option.font);
+        const int rand = groesse.width() - fm.horizontalAdvance(index.data().toString());
+        groesse.setWidth(std::max(
+            groesse.width(), rand + fm.horizontalAdvance(QString(modell_.laengsteZeile(), u'0'))));
+        return groesse;
+    }
+
+private:
+    const StatistiklistenModell& modell_;
+};
+
 QString zeilenumbrueche(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -91,6 +115,9 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
     modell_ = new StatistiklistenModell(z.ergebnisse, z.personen.Personenkennung,
                                         Anzeigeschalter::aus(z.optionen), this);
     lstEinzelstatistiken->setModel(modell_);
+    lstEinzelstatistiken->setItemDelegate(new ZeilenbreiteDelegat(*modell_, lstEinzelstatistiken));
+    // A screen reader would name the list by nothing but its lines.
+    lstEinzelstatistiken->setAccessibleName(QStringLiteral("Einzelstatistiken"));
 
     frameAnzeigeoptionen =
         new QGroupBox(QStringLiteral("Anzeigeoptionen (bitte anklicken: Mediane + ...)"), this);
@@ -110,6 +137,7 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setCompleter(nullptr);
+    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
     cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     cmdExport = knopf(this, "cmdExport", QStringLiteral("&Export (CSV)"));
@@ -184,6 +212,12 @@ void frmStatistik::anordnen() {
     verschiebeTwips(Combo1, m, listenLinks + listenBreite / 2 - KB, 0.9 * H);
     setzeTwips(cmdDrucken, m, listenLinks + listenBreite - KB, 0.9 * H, KB, KH);
     setzeTwips(cmdExport, m, listenLinks, 0.9 * H, KB, KH);
+    // The row's longest caption: on a small screen its button grows towards the printer box
+    // until the caption fits.
+    if (!beschriftungPasst(cmdExport))
+        cmdExport->resize(std::min(cmdExport->sizeHint().width(),
+                                   Combo1->x() - cmdExport->x() - m.pixelX(0.01 * W)),
+                          cmdExport->height());
     setzeTwips(cmdVonStatistikZuHauptmenü, m, 0.9 * W, 0.82 * H, KB, KH);
     setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, KB, KH);
 
@@ -232,9 +266,17 @@ void frmStatistik::drucken() {
     const bool gedruckt =
         drucker.zeilenDrucken(druckzeilen(liste), schrift("Courier new", 10), pdfDatei);
     QApplication::restoreOverrideCursor();
-    if (!gedruckt)
-        d_.meldungen->zeigen(pdfDatei.isEmpty() ? nichtsGedrucktText(drucker.aktuellerDrucker())
-                                                : pdfNichtGeschriebenText(pdfDatei));
+    if (gedruckt)
+        return;
+    if (!pdfDatei.isEmpty()) {
+        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
+        return;
+    }
+    // The box shows the printers as they are now: one may have gone since the screen opened.
+    druckerboxFuellen();
+    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
+                                            drucker.druckdienstErreichbar(),
+                                            Druckgegenstand::Statistik));
 }
 
 void frmStatistik::exportieren() {

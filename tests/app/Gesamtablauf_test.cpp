@@ -17,9 +17,11 @@
 #include <QtEndian>
 
 #include "app/Anwendung.h"
+#include "chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "core/Ordnerlage.h"
 #include "platform/Bildschirmwerkzeug.h"
+#include "platform/EreignisWarten.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -304,6 +306,43 @@ TEST_F(GesamtablaufTest, AbschiedZeigtDieVerlaufsgrafikUndSpeichertDieSchalter) 
         EXPECT_EQ(z.optionen.ZeigeMittelwerte, 1) << laeufe;
         beendet = false;
     }
+}
+
+// The farewell's first wait is a blocking one and takes no input: a mouse moved over the chart
+// shown above the farewell text leaves it without a read-out, while the same movement over the
+// chart opened from the main menu shows one. Real waits on the real clock, a real X window.
+TEST_F(GesamtablaufTest, UeberDemAbschiedFolgtDieGrafikDerMausNicht) {
+    SteadyUhr uhr;
+    EreignisWarten warten(uhr);
+    u.dienste.uhr = &uhr;
+    u.dienste.warten = &warten;
+    for (const Ziel ziel : {Ziel::Verlaufsuebersicht, Ziel::Abschied}) {
+        const bool abschied = ziel == Ziel::Abschied;
+        SCOPED_TRACE(abschied ? "farewell" : "main menu");
+        neuStarten();
+        ProgrammZustand& z = *u.zustand;
+        z.personen.Personenkennung = QStringLiteral("Erika");
+        z.ergebnisse.AnzahlMessungen = 3;
+        for (int k = 1; k <= 3; ++k)
+            z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(400 - 10 * k);
+        ASSERT_TRUE(ErgebnisseSpeichern(z) && OptionenSpeichern(z));
+
+        ASSERT_TRUE(folge->oeffnen(ziel));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* grafik =
+            dynamic_cast<frmVerlaufsübersicht*>(bildschirm(QStringLiteral("frmVerlaufsübersicht")));
+        ASSERT_NE(grafik, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grafik));
+        const Verlaufsgrafik& g = grafik->grafik();
+        const double x = g.laeufe[1].x + 15;  // just right of the second run's tick
+        const double y = (g.Y1 + g.achseY) / 2;
+        QTest::mouseMove(grafik, QPoint(qRound(x / 15), qRound(y / 15)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grafik->ablesung(), abschied ? 0 : 2);
+        alleFensterLoeschen();
+    }
+    u.dienste.warten = &u.warten;
+    u.dienste.uhr = &u.uhr;
 }
 
 // The main menu's "&Verlaufsgrafik" opens the chart of the chosen person; "&Zurück" leads back.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the kiosk window tests on an X server of their own, so that a window manager started for
 # them disturbs no other test:
-#   kiosk.sh ohne|openbox|zwei-monitore|192dpi TESTPROGRAM [test arguments]
+#   kiosk.sh ohne|openbox|zwei-monitore|192dpi|WxH|WxH@192 TESTPROGRAM [test arguments]
 # ohne: no window manager; openbox: openbox runs; zwei-monitore: two monitors (two X screens; the
 # program starts on the second, its primary one), no window manager; 192dpi: Xft.dpi 192 on a
-# screen of twice the pixels, no window manager. The server and openbox are stopped when the tests end.
+# screen of twice the pixels, no window manager; WxH: a screen of W x H pixels, at Xft.dpi 192
+# with @192, no window manager. The server and openbox are stopped when the tests end.
 set -euo pipefail
 art=$1
 programm=$2
@@ -13,6 +14,7 @@ case "$art" in
     ohne | openbox) schirme=(-screen 0 1024x768x24) ;;
     192dpi) schirme=(-screen 0 2048x1536x24) ;;
     zwei-monitore) schirme=(-screen 0 1024x768x24 -screen 1 800x600x24) ;;
+    [0-9]*x[0-9]* | [0-9]*x[0-9]*@192) schirme=(-screen 0 "${art%@192}x24") ;;
     *)
         echo "kiosk.sh: unknown kind $art" >&2
         exit 2
@@ -45,7 +47,9 @@ export DISPLAY=":$(tr -d '\n' <"$ordner/anzeige")"
 # The second monitor, 800 x 600, is the primary one: not the first that comes to hand.
 [ "$art" = zwei-monitore ] && DISPLAY="$DISPLAY.1"
 # Kept because the server was started with -noreset.
-[ "$art" = 192dpi ] && echo "Xft.dpi: 192" | xrdb -merge
+case "$art" in
+    192dpi | *@192) echo "Xft.dpi: 192" | xrdb -merge ;;
+esac
 
 if [ "$art" = openbox ]; then
     command -v openbox >/dev/null || {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +15,18 @@
 #include "tests/support/TestUmgebung.h"
 
 namespace {
+
+// What a screen reader calls a control: its accessible name, and the labels it is labelled by
+// (under Linux a combo box's name is its value, and its label is found through that relation).
+QStringList vorgeleseneNamen(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    QStringList namen{a->text(QAccessible::Name).simplified()};
+    for (const auto& [beschriftung, art] : a->relations(QAccessible::Label))
+        namen << beschriftung->text(QAccessible::Name).simplified();
+    return namen;
+}
 
 // Four runs on three days, medians 300 to 360 ms, means 20 ms above, SD 40.
 void laeufeSpeichern(ProgrammZustand& z) {
@@ -317,6 +330,20 @@ TEST_F(VerlaufTest, PrintingCapturesThePrintLayout) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Notiz der Therapeutin"));
 }
 
+// Screen readers name the printer box and the range boxes, not only by their value.
+TEST_F(VerlaufTest, ThePrinterAndRangeBoxesHaveAccessibleNames) {
+    oeffnen();
+    const std::pair<const char*, QString> faelle[] = {
+        {"Combo1", QStringLiteral("Drucker")},
+        {"cboMin", QStringLiteral("Min:")},
+        {"cboMax", QStringLiteral("Max:")},
+    };
+    for (const auto& [name, erwartet] : faelle) {
+        const QStringList namen = vorgeleseneNamen(kind<QWidget>(name));
+        EXPECT_TRUE(namen.contains(erwartet)) << name << ": " << namen.join(u'|').toStdString();
+    }
+}
+
 TEST_F(VerlaufTest, PrintingWithoutPrinterOrIntoAPdfFile) {
     // No printer installed: the choice is missing, then nothing could be printed.
     u.drucker.installiert.clear();
@@ -325,7 +352,13 @@ TEST_F(VerlaufTest, PrintingWithoutPrinterOrIntoAPdfFile) {
     frmVerlaufsübersicht& f = oeffnen();
     klicken("cmdDrucken");
     u.warten.alleAusfuehren();
-    EXPECT_EQ(u.meldungen.texte, (QStringList{keinDruckerGewaehltText(), nichtsGedrucktText({})}));
+    // The message names the chart, not the statistics.
+    EXPECT_EQ(u.meldungen.texte,
+              (QStringList{keinDruckerGewaehltText(),
+                           QStringLiteral("Es wurde nichts gedruckt: Auf diesem Computer ist kein "
+                                          "Drucker eingerichtet.\n\nSie können die "
+                                          "Verlaufsgrafik stattdessen über „PDF-Datei …“ als "
+                                          "Datei speichern.")}));
     EXPECT_EQ(u.meldungen.titel.value(0), QStringLiteral("Error"));
     EXPECT_FALSE(f.imDruckModus());
 

@@ -67,19 +67,38 @@ TEST_F(StartUndAbschied, BegruessungNurBeimErstenOeffnenMitFanfareUndPumpenderWa
     EXPECT_EQ(offenesFenster("frmBegrüßung"), nullptr);
 }
 
+// The font follows the screen's width, Int(W / 666) points; on 4:3, 5:4 and 16:10 screens the text
+// fits in it. On 16:9 screens that font would make the text taller than its label: it shrinks as
+// little as needed.
 TEST_F(StartUndAbschied, InstruktionsschriftRichtetSichNachDerBildschirmbreite) {
     const struct {
         double breite, hoehe;
-        int punkte;
-    } faelle[] = {{15360, 11520, 23}, {12000, 9000, 18}, {19200, 14400, 28}};
+        int punkte;  // 0: smaller than Int(W / 666), just small enough
+    } faelle[] = {
+        {15360, 11520, 23}, {12000, 9000, 18},  {19200, 14400, 28}, {19200, 15360, 28},
+        {19200, 12000, 28}, {28800, 18000, 43}, {20490, 11520, 0},  {28800, 16200, 0},
+    };
     for (const auto& f : faelle) {
+        SCOPED_TRACE(f.breite);
         TestUmgebung umgebung(f.breite, f.hoehe);
         umgebung.zustand->BegruessungGezeigt = 1;
         auto* s = new frmInstruktion(umgebung.dienste);
         s->oeffnen();
-        const QFont schrift = s->findChild<QLabel*>("lblInstruktion")->font();
-        EXPECT_EQ(schrift.pointSize(), f.punkte) << f.breite;
+        auto* l = s->findChild<QLabel*>("lblInstruktion");
+        const QFont schrift = l->font();
         EXPECT_TRUE(schrift.bold());
+        // The whole text fits the label.
+        EXPECT_LE(l->heightForWidth(l->width()), l->height());
+        if (f.punkte > 0) {
+            EXPECT_EQ(schrift.pointSizeF(), f.punkte);
+        } else {
+            const int spezifiziert = static_cast<int>(f.breite / 666);
+            EXPECT_LT(schrift.pointSizeF(), spezifiziert);
+            QFont groesser = schrift;
+            groesser.setPointSizeF(schrift.pointSizeF() + 0.25);
+            l->setFont(groesser);
+            EXPECT_GT(l->heightForWidth(l->width()), l->height());
+        }
         delete s;
     }
 }

@@ -84,6 +84,7 @@ protected:
 }  // namespace
 
 TEST_F(QtDruckerCups, ZeilenKommenVollstaendigAusDerWarteschlange) {
+    EXPECT_TRUE(drucker_.druckdienstErreichbar());
     EXPECT_TRUE(drucker_.druckerListe().contains(warteschlange_));
     QStringList zeilen{QStringLiteral("Statistik für Müller, Jürgen (ÄÖÜß)"), QStringLiteral(" "),
                        QStringLiteral("Lauf  Datum       Median")};

@@ -28,6 +28,7 @@ QImage blau() {
 TEST(QtDruckerOhneServer, KeinDruckerUndKeinAusdruck) {
     ASSERT_TRUE(ohneServer);
     QtDrucker drucker;
+    EXPECT_FALSE(drucker.druckdienstErreichbar());
     EXPECT_TRUE(drucker.druckerListe().isEmpty());
     EXPECT_TRUE(drucker.aktuellerDrucker().isEmpty());
     const QFont schrift(QStringLiteral("Courier New"), 10);

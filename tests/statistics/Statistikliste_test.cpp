@@ -345,4 +345,48 @@ TEST(Statistikliste, SchalterAusDenOptionen) {
     EXPECT_TRUE(s.Einzelzeiten);
 }
 
+// The longest line, worked out without making every line, is the longest of all lines: with long
+// identifiers, negative and fractional values, three- and four-digit item counts, in both forms.
+TEST(Statistikliste, LaengsteZeile) {
+    Ergebnisse e;
+    e.AnzahlMessungen = 4;
+    const struct {
+        int16_t median;
+        double mittelwert, sd;
+        int16_t gueltig, auslassungen, fehler;
+    } laeufe[] = {
+        {-32768, 310, 20.5, 4, 0, 0},
+        {400, -1234567.25, 0, 999, 1, 32767},
+        {5, 0.1, 1e16, 5, 9995, -3},
+        {300, 320, 40, 10, 0, 0},
+    };
+    for (int k = 1; k <= 4; ++k) {
+        const auto& l = laeufe[k - 1];
+        const auto kk = static_cast<size_t>(k);
+        e.Datum[kk] = 45274 + k;
+        e.Median[kk] = l.median;
+        e.Mittelwert[kk] = l.mittelwert;
+        e.Standardabweichung[kk] = l.sd;
+        e.AnzahlGueltigerReaktionen[kk] = l.gueltig;
+        e.Auslassungen[kk] = l.auslassungen;
+        e.Fehlerrueckmeldungen[kk] = l.fehler;
+        for (int i = 1; i <= l.gueltig; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(-32768 + i);
+    }
+    Anzeigeschalter alle{true, true, true, true, true, true, true};
+    const Anzeigeschalter nurMedian{};
+    for (const QString& kennung : {QStringLiteral("Anna"), QString(60, u'W')})
+        for (const Anzeigeschalter& schalter : {alle, nurMedian})
+            for (const auto form :
+                 {Statistikliste::Form::Bildschirm, Statistikliste::Form::Druck}) {
+                const Statistikliste liste(e, kennung, schalter, form);
+                qsizetype laengste = 0;
+                for (int64_t i = 0; i < liste.anzahlZeilen(); ++i)
+                    laengste = std::max(laengste, liste.zeile(i).size());
+                EXPECT_EQ(liste.laengsteZeile(), laengste)
+                    << kennung.size() << " " << schalter.Mittelwerte << " "
+                    << (form == Statistikliste::Form::Druck);
+            }
+}
+
 }  // namespace

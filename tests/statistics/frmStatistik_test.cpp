@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -18,6 +23,18 @@
 #include "tests/support/TestUmgebung.h"
 
 namespace {
+
+// What a screen reader calls a control: its accessible name, and the labels it is labelled by
+// (under Linux a combo box's name is its value, and its label is found through that relation).
+QStringList vorgeleseneNamen(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    QStringList namen{a->text(QAccessible::Name).simplified()};
+    for (const auto& [beschriftung, art] : a->relations(QAccessible::Label))
+        namen << beschriftung->text(QAccessible::Name).simplified();
+    return namen;
+}
 
 // A person with `anzahl` runs; run k has 9 + k valid times (k x 10 + i ms) and 2 omissions.
 void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
@@ -295,6 +312,109 @@ TEST_F(StatistikTest, ChoosingARunFromTheListComputesTheTest) {
     EXPECT_EQ(text("lblZWert"), UTestRechnen(z().ergebnisse, 11, 1).lblZWert);
 }
 
+// Text that reaches a box without a key, pasted through its context menu, obeys the same rule as
+// typed text: "99" with twelve runs gives the message and run 12, and leaving the box with Tab
+// computes no test for a run that does not exist.
+TEST_F(StatistikTest, APastedRunNumberIsCheckedLikeATypedOne) {
+    oeffnen();
+    QApplication::setActiveWindow(fenster);
+    auto* box = kind<QComboBox>("cboDatensatz1");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    // A right click opens the text field's menu; the user picks its paste entry.
+    QContextMenuEvent rechtsklick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  box->lineEdit()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box->lineEdit(), &rechtsklick);
+    auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menue, nullptr);
+    // "Einfügen" in German, in any language the entry with the paste shortcut.
+    const QString kuerzel = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* einfuegen = nullptr;
+    for (QAction* a : menue->actions())
+        if (a->text().endsWith(u'\t' + kuerzel))
+            einfuegen = a;
+    ASSERT_NE(einfuegen, nullptr);
+    QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(einfuegen).center());
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!")});
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(text("lblN1"), QStringLiteral("N1 = 21"));  // run 12
+
+    // On to the other box: its key release computes the test with the first box's run.
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(text("lblN1"), QStringLiteral("N1 = 21"));
+    EXPECT_EQ(u.meldungen.texte.size(), 1);
+}
+
+// A thousand values against a thousand give rank sums with seven digits and a half: each value
+// stays whole, ends before the next column and inside the frame, and stays in its row.
+TEST_F(StatistikTest, LongRankSumsStayWholeAndApart) {
+    Ergebnisse& e = z().ergebnisse;
+    for (int k = 11; k <= 12; ++k) {
+        e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)] = Ergebnisse::MaxReaktionen;
+        for (int i = 1; i <= Ergebnisse::MaxReaktionen; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(300 + (i * (k - 4)) % 251);
+    }
+    const UTestErgebnis r = UTestRechnen(e, 11, 12);
+    ASSERT_EQ(r.T1Halbe % 2, 1);                              // with a half
+    ASSERT_GE(std::max(r.lblT1.size(), r.lblT2.size()), 14);  // "T2 = 1000500,5"
+    oeffnen();
+    auto* rahmen = kind<QWidget>("frameUTest");
+    const auto ohneUmbruch = [](QString t) { return t.replace(u'\n', u' '); };
+    EXPECT_EQ(ohneUmbruch(text("lblT1")), r.lblT1);
+    EXPECT_EQ(ohneUmbruch(text("lblT2")), r.lblT2);
+    auto* t1 = kind<QLabel>("lblT1");
+    auto* t2 = kind<QLabel>("lblT2");
+    for (QLabel* l : {t1, t2, kind<QLabel>("lblN1"), kind<QLabel>("lblN2"), kind<QLabel>("lblU")}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_LE(l->sizeHint().width(), l->width());
+        EXPECT_LE(l->sizeHint().height(), l->height());
+        EXPECT_LE(l->geometry().right(), rahmen->contentsRect().right());
+    }
+    EXPECT_LT(t1->geometry().right(), t2->x());
+    // Above the U statistic's row.
+    EXPECT_LE(t1->geometry().bottom(), kind<QLabel>("lblU")->y());
+    EXPECT_LE(t2->geometry().bottom(), kind<QLabel>("lblU")->y());
+}
+
+// A line longer than the list is wide (a long identifier) is not cut off: the list scrolls
+// sideways to its end.
+TEST_F(StatistikTest, ALongLineCanBeScrolledToItsEnd) {
+    z().personen.Personenkennung = QString(60, u'W');
+    oeffnen();
+    auto* liste = kind<QListView>("lstEinzelstatistiken");
+    QCoreApplication::processEvents();
+    const QModelIndex person = liste->model()->index(4, 0);
+    const QString zeile = person.data().toString();
+    ASSERT_EQ(zeile, QStringLiteral("Person/Kennung: ") + QString(60, u'W'));
+    const int textbreite = QFontMetrics(liste->font()).horizontalAdvance(zeile);
+    ASSERT_GT(textbreite, liste->viewport()->width());
+    // The row holds the whole line, and the scroll bar reaches its end.
+    EXPECT_GE(liste->visualRect(person).width(), textbreite);
+    EXPECT_GE(liste->horizontalScrollBar()->maximum() + liste->viewport()->width(), textbreite);
+
+    // Still so with other columns switched on.
+    klicken("checkEinzelzeiten");
+    QCoreApplication::processEvents();
+    EXPECT_GE(liste->visualRect(liste->model()->index(4, 0)).width(), textbreite);
+}
+
+// Screen readers name the list and the boxes, a box not only by its value.
+TEST_F(StatistikTest, ListAndBoxesHaveAccessibleNames) {
+    oeffnen();
+    const std::pair<const char*, QString> faelle[] = {
+        {"lstEinzelstatistiken", QStringLiteral("Einzelstatistiken")},
+        {"Combo1", QStringLiteral("Drucker")},
+        {"cboDatensatz1", QStringLiteral("Vergleich zwischen Messungen (Nr):")},
+        {"cboDatensatz2", QStringLiteral("Zweite Messung (Nr)")},
+    };
+    for (const auto& [name, erwartet] : faelle) {
+        const QStringList namen = vorgeleseneNamen(kind<QWidget>(name));
+        EXPECT_TRUE(namen.contains(erwartet)) << name << ": " << namen.join(u'|').toStdString();
+    }
+}
+
 // ---- Printing ----
 
 TEST_F(StatistikTest, ThePrinterBoxListsThePrintersAndThePdfEntry) {
@@ -396,20 +516,8 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
     oeffnen();
     klicken("cmdDrucken");
     ASSERT_EQ(u.meldungen.texte.size(), 1);
-    EXPECT_EQ(u.meldungen.texte[0], nichtsGedrucktText(QStringLiteral("Praxis")));
-
-    // No printer installed: the box is empty, so first the choice is missing, then nothing could
-    // be printed.
-    delete fenster.data();
-    u.drucker.installiert.clear();
-    u.drucker.aktuell.clear();
-    u.meldungen = FakeMeldungen{};
-    oeffnen();
-    klicken("cmdDrucken");
-    EXPECT_EQ(u.meldungen.texte,
-              (QStringList{QStringLiteral("Sie haben keinen Drucker ausgewählt!"),
-                           nichtsGedrucktText(QString())}));
-    EXPECT_TRUE(u.meldungen.texte[1].contains(QStringLiteral("kein Drucker eingerichtet")));
+    EXPECT_TRUE(u.meldungen.texte[0].contains(QStringLiteral("„Praxis“ hat den Auftrag nicht")))
+        << u.meldungen.texte[0].toStdString();
 
     // A PDF file that could not be written.
     delete fenster.data();
@@ -421,6 +529,86 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
     klicken("cmdDrucken");
     EXPECT_EQ(u.meldungen.texte,
               QStringList{pdfNichtGeschriebenText(QStringLiteral("/nirgends/Anna_Statistik.pdf"))});
+}
+
+// After "Sie haben keinen Drucker ausgewählt!" the second message says why nothing was printed,
+// as it is: the box empty because the system has no default printer, no printer at all, no
+// printing system, or the chosen printer removed since the screen opened.
+TEST_F(StatistikTest, WhyNothingWasPrintedIsToldAsItIs) {
+    struct Fall {
+        const char* name;
+        QStringList installiert;
+        QString aktuell;
+        bool dienst;
+        QStringList nachDemOeffnen;  // the printers when "&Drucken" is clicked
+        QString boxtext;
+        QStringList meldungen;
+        QStringList boxDanach;  // the box's printers after the attempt
+    };
+    const QString waehlen = QStringLiteral(
+        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Standarddrucker festgelegt.\n\n"
+        "Bitte wählen Sie einen Drucker aus der Druckerliste aus und drücken Sie dann noch "
+        "einmal „Drucken“.");
+    const QString keiner = QStringLiteral(
+        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker eingerichtet.\n\n"
+        "Sie können die Statistik stattdessen über „PDF-Datei …“ als Datei speichern.");
+    const QString keinDienst = QStringLiteral(
+        "Es wurde nichts gedruckt: Der Druckdienst dieses Computers antwortet nicht, daher ist "
+        "kein Drucker erreichbar.\n\nSie können die Statistik stattdessen über „PDF-Datei …“ als "
+        "Datei speichern.");
+    const QString weg = QStringLiteral(
+        "Es wurde nichts gedruckt: Der Drucker „Praxis“ ist auf diesem Computer nicht mehr "
+        "eingerichtet.\n\nBitte wählen Sie einen Drucker aus der Druckerliste aus und drücken "
+        "Sie dann noch einmal „Drucken“.");
+    const QString gewaehlt = keinDruckerGewaehltText();
+    const Fall faelle[] = {
+        {"three printers, no default",
+         {"Flur", "Praxis", "Keller"},
+         "",
+         true,
+         {"Flur", "Praxis", "Keller"},
+         "",
+         {gewaehlt, waehlen},
+         {"Flur", "Praxis", "Keller"}},
+        {"no printer installed", {}, "", true, {}, "", {gewaehlt, keiner}, {}},
+        {"no printing system running", {}, "", false, {}, "", {gewaehlt, keinDienst}, {}},
+        {"the chosen printer removed meanwhile",
+         {"Flur", "Praxis"},
+         "Praxis",
+         true,
+         {"Flur"},
+         "Praxis",
+         {weg},
+         {"Flur"}},
+        {"the current printer removed, the box left empty",
+         {"Flur", "Praxis"},
+         "Praxis",
+         true,
+         {"Flur"},
+         "",
+         {gewaehlt, weg},
+         {"Flur"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        u.drucker.installiert = f.installiert;
+        u.drucker.aktuell = f.aktuell;
+        u.drucker.dienstErreichbar = f.dienst;
+        u.meldungen = FakeMeldungen{};
+        oeffnen();
+        auto* box = kind<QComboBox>("Combo1");
+        // The real printer service prints nothing on a printer that is not (or no longer) there.
+        u.drucker.installiert = f.nachDemOeffnen;
+        u.drucker.gelingt = false;
+        box->setEditText(f.boxtext);
+        klicken("cmdDrucken");
+        EXPECT_EQ(u.meldungen.texte, f.meldungen);
+        QStringList eintraege;
+        for (int i = 0; i < box->count(); ++i)
+            eintraege << box->itemText(i);
+        EXPECT_EQ(eintraege, f.boxDanach + QStringList{pdfEintrag()});
+        delete fenster.data();
+    }
 }
 
 // ---- Export ----

@@ -132,6 +132,7 @@ class FakeDrucker : public Drucker {
 public:
     QStringList druckerListe() const override { return installiert; }
     QString aktuellerDrucker() const override { return aktuell; }
+    bool druckdienstErreichbar() const override { return dienstErreichbar; }
     void aktuellerDruckerSetzen(const QString& name) override { aktuell = name; }
     bool zeilenDrucken(const QStringList& zeilen, const QFont& schrift,
                        const QString& pdfDatei) override {
@@ -163,6 +164,7 @@ public:
     QStringList installiert;
     QString aktuell;
     bool gelingt = true;  // false: the printing system refuses every job
+    bool dienstErreichbar = true;
     std::vector<Auftrag> auftraege;
 };
 
