@@ -1,0 +1,247 @@
+#pragma once
+
+// What reached a sink of a PulseAudio server, for the sound tests and the sound benchmark: the
+// sink's monitor recorded in the player's format, every piece stamped with CLOCK_MONOTONIC as it
+// arrived; and the player's sounds found again in the recording, sample for sample.
+//
+// The sink must take the player's format (22050 Hz, one channel, 16 bits) at full volume, like
+// the null sink that scripts/klangdienst.sh sets up: then the server passes the samples through
+// unchanged, and a recorded sound equals its file.
+
+#include <pulse/simple.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Klangdatei.h"
+
+namespace mitschnitt {
+
+inline double monotonMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+class Klangmitschnitt {
+public:
+    // Samples per read: 2 ms, so that a stamp lies at most 2 ms after its samples arrived.
+    static constexpr size_t Stueck = klangformat::Rate / 500;
+
+    ~Klangmitschnitt() { beenden(); }
+
+    // Starts recording `quelle` of the server at `server` ("unix:/path"). False when the server
+    // cannot be reached.
+    bool starten(const std::string& server, const std::string& quelle = "nul.monitor") {
+        const pa_sample_spec format{PA_SAMPLE_S16LE, klangformat::Rate, 1};
+        pa_buffer_attr puffer{};
+        puffer.maxlength = static_cast<uint32_t>(-1);
+        puffer.fragsize = static_cast<uint32_t>(Stueck * sizeof(int16_t));
+        int fehler = 0;
+        verbindung_ =
+            pa_simple_new(server.c_str(), "Glitzertupfjagen-Mitschnitt", PA_STREAM_RECORD,
+                          quelle.c_str(), "Mitschnitt", &format, nullptr, &puffer, &fehler);
+        if (!verbindung_)
+            return false;
+        laeuft_ = true;
+        faden_ = std::thread([this] { lesen(); });
+        return true;
+    }
+
+    void beenden() {
+        laeuft_ = false;
+        if (faden_.joinable())
+            faden_.join();
+        if (verbindung_)
+            pa_simple_free(verbindung_);
+        verbindung_ = nullptr;
+    }
+
+    // False once the server went away while recording.
+    bool verbunden() const { return !abgerissen_.load(); }
+
+    std::vector<int16_t> proben() const {
+        std::lock_guard<std::mutex> s(sperre_);
+        return proben_;
+    }
+    size_t anzahl() const {
+        std::lock_guard<std::mutex> s(sperre_);
+        return proben_.size();
+    }
+    // When sample i had arrived (CLOCK_MONOTONIC, ms); -1 past the end.
+    double ankunft(size_t i) const {
+        std::lock_guard<std::mutex> s(sperre_);
+        const size_t stueck = i / Stueck;
+        return stueck < ankuenfte_.size() ? ankuenfte_[stueck] : -1;
+    }
+
+private:
+    void lesen() {
+        std::vector<int16_t> puffer(Stueck);
+        while (laeuft_) {
+            int fehler = 0;
+            if (pa_simple_read(verbindung_, puffer.data(), puffer.size() * sizeof(int16_t),
+                               &fehler) < 0) {
+                abgerissen_ = true;
+                return;
+            }
+            const double t = monotonMs();
+            std::lock_guard<std::mutex> s(sperre_);
+            proben_.insert(proben_.end(), puffer.begin(), puffer.end());
+            ankuenfte_.push_back(t);
+        }
+    }
+
+    pa_simple* verbindung_ = nullptr;
+    std::thread faden_;
+    std::atomic<bool> laeuft_{false};
+    std::atomic<bool> abgerissen_{false};
+    mutable std::mutex sperre_;
+    std::vector<int16_t> proben_;
+    std::vector<double> ankuenfte_;  // one per piece of Stueck samples
+};
+
+// A PulseAudio server of the caller's own, as scripts/klangdienst.sh starts one (see there): one
+// null sink "nul" in the player's format, a Unix socket in `ordner`. For tests and benchmarks
+// that kill the server and start it again; any thread may do either. Left behind by a crashed
+// caller, it ends itself 30 s after its last client.
+class PrivaterServer {
+public:
+    explicit PrivaterServer(std::string ordner) : ordner_(std::move(ordner)) {}
+    ~PrivaterServer() { beenden(SIGTERM); }
+    PrivaterServer(const PrivaterServer&) = delete;
+    PrivaterServer& operator=(const PrivaterServer&) = delete;
+
+    std::string adresse() const { return "unix:" + ordner_ + "/native"; }
+    pid_t pid() const { return pid_; }
+
+    // Starts it and waits until it takes a recording, at most 20 s.
+    bool starten() {
+        const std::string senke =
+            "module-null-sink sink_name=nul rate=" + std::to_string(klangformat::Rate) +
+            " channels=1 format=s16le norewinds=1";
+        const std::string protokoll =
+            "module-native-protocol-unix socket=" + ordner_ + "/native auth-anonymous=1";
+        const char* argumente[] = {"pulseaudio",
+                                   "-n",
+                                   "--daemonize=no",
+                                   "--exit-idle-time=30",
+                                   "--use-pid-file=no",
+                                   "--log-level=error",
+                                   "-L",
+                                   senke.c_str(),
+                                   "-L",
+                                   protokoll.c_str(),
+                                   nullptr};
+        std::vector<std::string> umgebung = {"HOME=" + ordner_, "XDG_RUNTIME_DIR=" + ordner_,
+                                             "PULSE_RUNTIME_PATH=" + ordner_};
+        if (const char* pfad = getenv("PATH"))
+            umgebung.push_back(std::string("PATH=") + pfad);
+        std::vector<char*> env;
+        for (std::string& e : umgebung)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        chmod(ordner_.c_str(), 0700);
+        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argumente),
+                         env.data()) != 0) {
+            pid_ = -1;
+            return false;
+        }
+        const double ende = monotonMs() + 20000;
+        while (monotonMs() < ende) {
+            Klangmitschnitt probe;
+            if (probe.starten(adresse()))
+                return true;
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // SIGKILL: gone at once, as a crash; SIGTERM: the server's own ending.
+    void beenden(int signal) {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    std::string ordner_;
+    pid_t pid_ = -1;
+};
+
+// A sound found in a recording.
+struct Fund {
+    int klang = -1;       // index into the sounds looked for; -1: samples of no sound
+    size_t beginn = 0;    // recording sample of the sound's first sample
+    size_t gespielt = 0;  // samples of the sound that arrived, from its start
+    bool ganz = false;    // it arrived to its last sample
+};
+
+// Walks the recording and tells which sounds arrived where and how much of each. A sound ends
+// where the recording stops matching it: at its end, or where another sound took its place.
+// A match shorter than `mindestens` samples counts as none; samples that match no sound come as
+// one Fund with klang -1 per stretch.
+inline std::vector<Fund> klaengeFinden(const std::vector<int16_t>& a,
+                                       const std::vector<std::vector<int16_t>>& klaenge,
+                                       size_t mindestens = 16) {
+    std::vector<size_t> erstesHoerbares;
+    for (const auto& k : klaenge) {
+        size_t f = 0;
+        while (f < k.size() && k[f] == 0)
+            ++f;
+        erstesHoerbares.push_back(f);
+    }
+    std::vector<Fund> funde;
+    size_t pos = 0;
+    while (pos < a.size()) {
+        if (a[pos] == 0) {
+            ++pos;
+            continue;
+        }
+        Fund bester;
+        size_t besteLaenge = 0;
+        for (size_t k = 0; k < klaenge.size(); ++k) {
+            const size_t f = erstesHoerbares[k];
+            if (f >= klaenge[k].size() || pos < f)
+                continue;
+            const size_t beginn = pos - f;
+            size_t m = f;
+            while (m < klaenge[k].size() && beginn + m < a.size() && a[beginn + m] == klaenge[k][m])
+                ++m;
+            if (m - f > besteLaenge) {
+                besteLaenge = m - f;
+                bester = {static_cast<int>(k), beginn, m, m == klaenge[k].size()};
+            }
+        }
+        if (besteLaenge >= mindestens) {
+            funde.push_back(bester);
+            pos = bester.beginn + bester.gespielt;
+            continue;
+        }
+        if (funde.empty() || funde.back().klang != -1 ||
+            funde.back().beginn + funde.back().gespielt != pos)
+            funde.push_back({-1, pos, 0, false});
+        ++funde.back().gespielt;
+        ++pos;
+    }
+    return funde;
+}
+
+}  // namespace mitschnitt
