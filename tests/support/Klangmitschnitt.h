@@ -41,9 +41,16 @@ public:
 
     ~Klangmitschnitt() { beenden(); }
 
-    // Starts recording `quelle` of the server at `server` ("unix:/path"). False when the server
-    // cannot be reached.
+    // Starts a new recording of `quelle` of the server at `server` ("unix:/path"). False when the
+    // server cannot be reached.
     bool starten(const std::string& server, const std::string& quelle = "nul.monitor") {
+        beenden();
+        {
+            std::lock_guard<std::mutex> s(sperre_);
+            proben_.clear();
+            ankuenfte_.clear();
+        }
+        abgerissen_ = false;
         const pa_sample_spec format{PA_SAMPLE_S16LE, klangformat::Rate, 1};
         pa_buffer_attr puffer{};
         puffer.maxlength = static_cast<uint32_t>(-1);
