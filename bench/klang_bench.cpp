@@ -82,15 +82,24 @@ double procCpuSekunden(const QString& statDatei) {
            static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The thread libpulse's main loop runs in for the player ("klang", named by PulseKlang).
-QString klangFaden() {
-    for (const QString& tid :
-         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "klang")
-            return QStringLiteral("/proc/self/task/%1/stat").arg(tid);
+// The threads of this process with the name given: "klang", the player's libpulse main loop
+// (named by PulseKlang); "mitschnitt", the recording, which is the measuring side.
+QStringList faeden(const QByteArray& name) {
+    QStringList stat;
+    const QDir aufgaben(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : aufgaben.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(aufgaben.filePath(tid + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            stat << aufgaben.filePath(tid + QStringLiteral("/stat"));
     }
-    return {};
+    return stat;
+}
+
+double cpuVon(const QStringList& stat) {
+    double summe = 0;
+    for (const QString& s : stat)
+        summe += procCpuSekunden(s);
+    return summe;
 }
 
 // Every PlaySound of the run with the moment it was asked for and how long it held the caller.
@@ -157,7 +166,7 @@ public:
             gestartet = server_.starten();
             zurueck = mitschnitt::monotonMs();
             if (gestartet)
-                zweiterMitschnitt.starten(server_.adresse());
+                zweiterMitschnitt.starten(server_.adresse(), "nul.monitor", true);
         });
     }
     ~Ausfall() { beenden(); }
@@ -206,6 +215,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the watcher process\n");
         return 2;
     }
+    // The sound server and the recording of its sink, the recording at real-time priority like
+    // the watcher.
+    QTemporaryDir serverordner;
+    mitschnitt::PrivaterServer server(serverordner.path().toStdString());
+    mitschnitt::Klangmitschnitt mitschnitt;
+    if (!server.starten() || !mitschnitt.starten(server.adresse(), "nul.monitor", true)) {
+        std::printf(
+            "MEASUREMENT FAILED: no private PulseAudio server (is pulseaudio installed?)\n");
+        return 2;
+    }
+    // About 0.85 s per cell and 4.5 s per complete row, after about a second to start.
+    const double erwarteteDauer = 1000 + seiten * ZellenX * ZellenY * 850.0;
+    std::unique_ptr<Ausfall> ausfall;
+    if (mitAusfall)
+        ausfall = std::make_unique<Ausfall>(server, erwarteteDauer / 3, 2 * erwarteteDauer / 3);
     const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
     const bool ohneVorrang = beobachtung::vorrangAbgeben();
 
@@ -216,15 +240,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     schriftersatzEinrichten();
 
-    // The sound server, the recording of its sink, and the program's player on it.
-    QTemporaryDir serverordner;
-    mitschnitt::PrivaterServer server(serverordner.path().toStdString());
-    mitschnitt::Klangmitschnitt mitschnitt;
-    if (!server.starten() || !mitschnitt.starten(server.adresse())) {
-        std::printf(
-            "MEASUREMENT FAILED: no private PulseAudio server (is pulseaudio installed?)\n");
-        return 2;
-    }
     const QString audio = QStringLiteral(GLITZER_ASSETS_DIR "/Audio");
     std::vector<std::vector<int16_t>> vorlagen;
     QStringList pfade;
@@ -238,7 +253,6 @@ int main(int argc, char** argv) {
     const double startDauer = mitschnitt::monotonMs() - startBeginn;
     for (int i = 0; i < 500 && !pulse.verbunden(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const QString klangStat = klangFaden();
     MessKlang klang(pulse);
 
     // The run, as in reaktionszeit_bench: mode fix, 10 x 4 cells per page.
@@ -315,23 +329,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // About 0.85 s per cell and 4.5 s per complete row.
-    const double erwarteteDauer = seiten * ZellenX * ZellenY * 850.0;
-    std::unique_ptr<Ausfall> ausfall;
-    if (mitAusfall)
-        ausfall = std::make_unique<Ausfall>(server, erwarteteDauer / 3, 2 * erwarteteDauer / 3);
-
     const double wand0 = mitschnitt::monotonMs();
     const double ui0 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
     const double prozess0 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
-    const double klang0 = procCpuSekunden(klangStat);
+    const double klang0 = cpuVon(faeden("klang"));
+    const double messung0 = cpuVon(faeden("mitschnitt"));
     const QString serverStat = QStringLiteral("/proc/%1/stat").arg(server.pid());
     const double server0 = procCpuSekunden(serverStat);
     QApplication::exec();
     const double dauer = (mitschnitt::monotonMs() - wand0) / 1000;
     const double cpuUi = (cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - ui0) / dauer;
-    const double cpuProzess = (cpuSekunden(CLOCK_PROCESS_CPUTIME_ID) - prozess0) / dauer;
-    const double cpuKlang = (procCpuSekunden(klangFaden()) - klang0) / dauer;
+    // The program: the process less its measuring side (the recording thread).
+    const double cpuMessung = (cpuVon(faeden("mitschnitt")) - messung0) / dauer;
+    const double cpuProzess =
+        (cpuSekunden(CLOCK_PROCESS_CPUTIME_ID) - prozess0) / dauer - cpuMessung;
+    const double cpuKlang = (cpuVon(faeden("klang")) - klang0) / dauer;
     const double cpuServer = mitAusfall ? -1 : (procCpuSekunden(serverStat) - server0) / dauer;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The last sound plays out before the recording is read.
@@ -387,10 +399,14 @@ int main(int argc, char** argv) {
         const bool da = j < gefunden.size() && gefunden[j].fund.klang == a.klang &&
                         gefunden[j].ankunft <= a.zeit + 500;
         if (!da) {
-            if (waehrendAusfall(a.zeit))
+            if (waehrendAusfall(a.zeit)) {
                 ++inDerAusfallzeit;
-            else
+            } else {
                 ++fehlend;
+                if (fehlend <= 10)
+                    std::fprintf(stderr, "missing: %s asked for %.0f ms into the run\n",
+                                 qPrintable(Namen.value(a.klang)), a.zeit - wand0);
+            }
             continue;
         }
         naechster = j + 1;
@@ -462,12 +478,13 @@ int main(int argc, char** argv) {
 
     std::printf(
         "klang_bench: %d pages of %d x %d cells, target time %.0f ms, %s%s, %u cores, "
-        "program side %s, watcher %s\n",
+        "program side %s, watcher %s, recording %s\n",
         seiten, ZellenX, ZellenY, Sollzeit, mitLast ? "every core loaded" : "idle",
         mitAusfall ? ", sound server killed and started again" : "",
         std::thread::hardware_concurrency(),
         ohneVorrang ? "at normal priority" : "MAY RAISE ITS PRIORITY",
-        bericht.echtzeit ? "at SCHED_FIFO" : "at normal priority");
+        bericht.echtzeit ? "at SCHED_FIFO" : "at normal priority",
+        mitschnitt.inEchtzeit() ? "at SCHED_FIFO" : "at normal priority");
     std::printf(
         "Run %.0f s, %zu pictures, %zu presses; player built and files decoded in %.1f ms\n\n",
         dauer, reize.size(), gedrueckt.size(), startDauer);

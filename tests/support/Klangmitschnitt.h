@@ -8,7 +8,8 @@
 // the null sink that scripts/klangdienst.sh sets up: then the server passes the samples through
 // unchanged, and a recorded sound equals its file.
 
-#include <pulse/simple.h>
+#include <pthread.h>
+#include <pulse/pulseaudio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -36,14 +38,17 @@ inline double monotonMs() {
 
 class Klangmitschnitt {
 public:
-    // Samples per read: 2 ms, so that a stamp lies at most 2 ms after its samples arrived.
+    // Asked of the server: a piece every 2 ms, so that a stamp lies at most 2 ms after its samples
+    // arrived.
     static constexpr size_t Stueck = klangformat::Rate / 500;
 
     ~Klangmitschnitt() { beenden(); }
 
     // Starts a new recording of `quelle` of the server at `server` ("unix:/path"). False when the
-    // server cannot be reached.
-    bool starten(const std::string& server, const std::string& quelle = "nul.monitor") {
+    // server cannot be reached within 5 s. `echtzeit`: the recording thread asks for SCHED_FIFO,
+    // so that its stamps do not wait for a busy processor (a benchmark's measuring side).
+    bool starten(const std::string& server, const std::string& quelle = "nul.monitor",
+                 bool echtzeit = false) {
         beenden();
         {
             std::lock_guard<std::mutex> s(sperre_);
@@ -51,18 +56,15 @@ public:
             ankuenfte_.clear();
         }
         abgerissen_ = false;
-        const pa_sample_spec format{PA_SAMPLE_S16LE, klangformat::Rate, 1};
-        pa_buffer_attr puffer{};
-        puffer.maxlength = static_cast<uint32_t>(-1);
-        puffer.fragsize = static_cast<uint32_t>(Stueck * sizeof(int16_t));
-        int fehler = 0;
-        verbindung_ =
-            pa_simple_new(server.c_str(), "Glitzertupfjagen-Mitschnitt", PA_STREAM_RECORD,
-                          quelle.c_str(), "Mitschnitt", &format, nullptr, &puffer, &fehler);
-        if (!verbindung_)
-            return false;
+        bereit_ = 0;
         laeuft_ = true;
-        faden_ = std::thread([this] { lesen(); });
+        faden_ = std::thread([this, server, quelle, echtzeit] { lesen(server, quelle, echtzeit); });
+        while (bereit_ == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (bereit_ < 0) {
+            beenden();
+            return false;
+        }
         return true;
     }
 
@@ -70,53 +72,120 @@ public:
         laeuft_ = false;
         if (faden_.joinable())
             faden_.join();
-        if (verbindung_)
-            pa_simple_free(verbindung_);
-        verbindung_ = nullptr;
     }
 
     // False once the server went away while recording.
     bool verbunden() const { return !abgerissen_.load(); }
+    // Whether the recording thread got SCHED_FIFO.
+    bool inEchtzeit() const { return echtzeitErhalten_.load(); }
 
     std::vector<int16_t> proben() const {
         std::lock_guard<std::mutex> s(sperre_);
         return proben_;
     }
-    size_t anzahl() const {
-        std::lock_guard<std::mutex> s(sperre_);
-        return proben_.size();
-    }
     // When sample i had arrived (CLOCK_MONOTONIC, ms); -1 past the end.
     double ankunft(size_t i) const {
         std::lock_guard<std::mutex> s(sperre_);
-        const size_t stueck = i / Stueck;
-        return stueck < ankuenfte_.size() ? ankuenfte_[stueck] : -1;
+        const auto it = std::upper_bound(ankuenfte_.begin(), ankuenfte_.end(), i,
+                                         [](size_t n, const Ankunft& a) { return n < a.ende; });
+        return it == ankuenfte_.end() ? -1 : it->zeit;
     }
 
 private:
-    void lesen() {
-        std::vector<int16_t> puffer(Stueck);
-        while (laeuft_) {
-            int fehler = 0;
-            if (pa_simple_read(verbindung_, puffer.data(), puffer.size() * sizeof(int16_t),
-                               &fehler) < 0) {
-                abgerissen_ = true;
-                return;
+    struct Ankunft {
+        size_t ende;  // samples recorded up to and with this piece
+        double zeit;
+    };
+
+    // One thread with a plain libpulse main loop: it stamps each piece as it takes it.
+    void lesen(const std::string& server, const std::string& quelle, bool echtzeit) {
+        pthread_setname_np(pthread_self(), "mitschnitt");
+        if (echtzeit) {
+            sched_param p{};
+            p.sched_priority = 40;
+            echtzeitErhalten_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
+        }
+        pa_mainloop* schleife = pa_mainloop_new();
+        pa_context* kontext =
+            pa_context_new(pa_mainloop_get_api(schleife), "Glitzertupfjagen-Mitschnitt");
+        pa_stream* strom = nullptr;
+        const double frist = monotonMs() + 5000;
+        bool fehler =
+            pa_context_connect(kontext, server.c_str(), PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0;
+        while (!fehler && laeuft_) {
+            const pa_context_state_t k = pa_context_get_state(kontext);
+            if (!PA_CONTEXT_IS_GOOD(k)) {
+                fehler = true;
+                break;
             }
-            const double t = monotonMs();
-            std::lock_guard<std::mutex> s(sperre_);
-            proben_.insert(proben_.end(), puffer.begin(), puffer.end());
-            ankuenfte_.push_back(t);
+            if (k == PA_CONTEXT_READY && !strom) {
+                const pa_sample_spec format{PA_SAMPLE_S16LE, klangformat::Rate, 1};
+                strom = pa_stream_new(kontext, "Mitschnitt", &format, nullptr);
+                pa_stream_set_read_callback(strom, gelesen, this);
+                pa_buffer_attr puffer{};
+                puffer.maxlength = static_cast<uint32_t>(-1);
+                puffer.fragsize = static_cast<uint32_t>(Stueck * sizeof(int16_t));
+                pa_stream_connect_record(strom, quelle.c_str(), &puffer, PA_STREAM_ADJUST_LATENCY);
+            }
+            if (strom) {
+                const pa_stream_state_t s = pa_stream_get_state(strom);
+                if (s == PA_STREAM_READY && bereit_ == 0)
+                    bereit_ = 1;
+                if (!PA_STREAM_IS_GOOD(s)) {
+                    fehler = true;
+                    break;
+                }
+            }
+            if (bereit_ == 0 && monotonMs() > frist) {
+                fehler = true;
+                break;
+            }
+            // Wakes at least every 10 ms to look at laeuft_.
+            if (pa_mainloop_prepare(schleife, 10000) < 0 || pa_mainloop_poll(schleife) < 0 ||
+                pa_mainloop_dispatch(schleife) < 0)
+                fehler = true;
+        }
+        if (fehler) {
+            if (bereit_ == 0)
+                bereit_ = -1;
+            abgerissen_ = true;
+        }
+        if (strom) {
+            pa_stream_disconnect(strom);
+            pa_stream_unref(strom);
+        }
+        pa_context_disconnect(kontext);
+        pa_context_unref(kontext);
+        pa_mainloop_free(schleife);
+    }
+
+    static void gelesen(pa_stream* s, size_t, void* selbst) {
+        auto* m = static_cast<Klangmitschnitt*>(selbst);
+        const double t = monotonMs();
+        const void* daten = nullptr;
+        size_t laenge = 0;
+        while (pa_stream_readable_size(s) > 0 && pa_stream_peek(s, &daten, &laenge) == 0 &&
+               laenge > 0) {
+            std::lock_guard<std::mutex> sperre(m->sperre_);
+            const size_t n = laenge / sizeof(int16_t);
+            if (daten)
+                m->proben_.insert(m->proben_.end(), static_cast<const int16_t*>(daten),
+                                  static_cast<const int16_t*>(daten) + n);
+            else  // a hole in the recording: silence
+                m->proben_.insert(m->proben_.end(), n, 0);
+            m->ankuenfte_.push_back({m->proben_.size(), t});
+            pa_stream_drop(s);
         }
     }
 
-    pa_simple* verbindung_ = nullptr;
     std::thread faden_;
     std::atomic<bool> laeuft_{false};
     std::atomic<bool> abgerissen_{false};
+    std::atomic<bool> echtzeitErhalten_{false};
+    std::atomic<int> bereit_{0};  // 1: recording, -1: failed
     mutable std::mutex sperre_;
     std::vector<int16_t> proben_;
-    std::vector<double> ankuenfte_;  // one per piece of Stueck samples
+    std::vector<Ankunft> ankuenfte_;
 };
 
 // A PulseAudio server of the caller's own, as scripts/klangdienst.sh starts one (see there): one
