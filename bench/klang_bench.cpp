@@ -138,6 +138,14 @@ struct EndeNavigator : Navigator {
     }
 };
 
+// The machine's load average over the last minute: figures mean little on a busy machine.
+QString lastmittel() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 0);
+}
+
 double rang(std::vector<double> w, double anteil) {
     if (w.empty())
         return std::nan("");
@@ -329,6 +337,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const QString lastVorher = lastmittel();
     const double wand0 = mitschnitt::monotonMs();
     const double ui0 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
     const double prozess0 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
@@ -338,6 +347,7 @@ int main(int argc, char** argv) {
     const double server0 = procCpuSekunden(serverStat);
     QApplication::exec();
     const double dauer = (mitschnitt::monotonMs() - wand0) / 1000;
+    const QString lastNachher = lastmittel();
     const double cpuUi = (cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - ui0) / dauer;
     // The program: the process less its measuring side (the recording thread).
     const double cpuMessung = (cpuVon(faeden("mitschnitt")) - messung0) / dauer;
@@ -388,6 +398,7 @@ int main(int argc, char** argv) {
     const auto waehrendAusfall = [&](double t) { return weg > 0 && t >= weg - 5 && t < wiederDa; };
 
     size_t fehlend = 0, abgeschnitten = 0, vomNaechstenGeschnitten = 0, inDerAusfallzeit = 0;
+    size_t vorBeginnGeschnitten = 0;
     size_t naechster = 0;
     std::vector<double> zuordnung(klang.aufrufe.size(), -1);  // arrival per call, -1: none
     for (size_t i = 0; i < klang.aufrufe.size(); ++i) {
@@ -399,7 +410,12 @@ int main(int argc, char** argv) {
         const bool da = j < gefunden.size() && gefunden[j].fund.klang == a.klang &&
                         gefunden[j].ankunft <= a.zeit + 500;
         if (!da) {
-            if (waehrendAusfall(a.zeit)) {
+            // The next sound asked for within a few milliseconds may take its place before any
+            // of it was heard: a press handled just after its picture's end (the late sound,
+            // then the hit sound for the press made before the end).
+            if (i + 1 < klang.aufrufe.size() && klang.aufrufe[i + 1].zeit < a.zeit + 20) {
+                ++vorBeginnGeschnitten;
+            } else if (waehrendAusfall(a.zeit)) {
                 ++inDerAusfallzeit;
             } else {
                 ++fehlend;
@@ -493,6 +509,8 @@ int main(int argc, char** argv) {
     std::printf("  missing                      %6zu\n", fehlend);
     std::printf("  cut short, not by the next   %6zu\n", abgeschnitten);
     std::printf("  cut by the next sound        %6zu\n", vomNaechstenGeschnitten);
+    std::printf("  replaced by the next within 20 ms, before its first sample %zu\n",
+                vorBeginnGeschnitten);
     if (mitAusfall)
         std::printf("  asked for while the server was away (%.1f s) %zu; server back in %.0f ms\n",
                     (wiederDa - weg) / 1000, inDerAusfallzeit, ausfall->zurueck.load() - weg);
