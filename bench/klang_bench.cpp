@@ -125,6 +125,51 @@ private:
     Klang& innen_;
 };
 
+// The display server's times as the program got them, to tell why a stored time is off: per
+// picture when the drawing was asked for, drawn and answered, and how much input the program
+// handled in between; every input's server time against its handling.
+class BeobachteteServerzeit : public Serverzeit {
+public:
+    struct Zeichnung {
+        double gefragt = -1;     // program clock, just before drawing
+        double gezeichnet = -1;  // the server's stamp on the program clock
+        double erhalten = -1;    // program clock when the answer came
+        size_t eingabenDazwischen = 0;
+    };
+    struct Eingabe {
+        double behandelt;
+        double zeit;
+    };
+
+    BeobachteteServerzeit(Serverzeit& innen, const Uhr& uhr) : innen_(innen), uhr_(uhr) {}
+    double eingabezeit(unsigned long stempel, double behandelt) const override {
+        const double t = innen_.eingabezeit(stempel, behandelt);
+        eingaben.push_back({behandelt, t});
+        return t;
+    }
+    void gezeichnetUm(QWidget* fenster, QObject* kontext,
+                      std::function<void(double)> antwort) override {
+        const size_t nr = zeichnungen.size();
+        zeichnungen.push_back({uhr_.Millisekunden()});
+        const size_t eingabenVorher = eingaben.size();
+        innen_.gezeichnetUm(fenster, kontext,
+                            [this, nr, eingabenVorher, antwort = std::move(antwort)](double t) {
+                                Zeichnung& z = zeichnungen[nr];
+                                z.gezeichnet = t;
+                                z.erhalten = uhr_.Millisekunden();
+                                z.eingabenDazwischen = eingaben.size() - eingabenVorher;
+                                antwort(t);
+                            });
+    }
+
+    std::vector<Zeichnung> zeichnungen;
+    mutable std::vector<Eingabe> eingaben;
+
+private:
+    Serverzeit& innen_;
+    const Uhr& uhr_;
+};
+
 struct StilleMeldungen : Meldungen {
     void zeigen(const QString& text) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -307,7 +352,8 @@ int main(int argc, char** argv) {
     d.bildschirm = &bildschirm;
     d.navigator = &navigator;
     d.zufall = &pausen;
-    d.serverzeit = &serverzeit;
+    BeobachteteServerzeit beobachteteServerzeit(serverzeit, uhr);
+    d.serverzeit = &beobachteteServerzeit;
     d.vorrang = &vorrang;
 
     auto* fenster = new frmÜbung(d);
@@ -490,6 +536,16 @@ int main(int argc, char** argv) {
             eigen.push_back(std::abs(e));
             if (e < -1)
                 ++zuKurz;
+            // Why: how the picture's drawing was timed.
+            const auto bild = static_cast<size_t>(&r - reize.data());
+            if (std::abs(e) >= 2 && bild < beobachteteServerzeit.zeichnungen.size()) {
+                const auto& zg = beobachteteServerzeit.zeichnungen[bild];
+                std::fprintf(stderr,
+                             "press %zu off by %+.0f ms: picture %zu asked %.2f, drawn %+.2f, "
+                             "answer %+.2f ms later, %zu inputs handled before it\n",
+                             i + 1, e, bild + 1, zg.gefragt, zg.gezeichnet - zg.gefragt,
+                             zg.erhalten - zg.gezeichnet, zg.eingabenDazwischen);
+            }
         }
 
     std::printf(
@@ -502,8 +558,10 @@ int main(int argc, char** argv) {
         bericht.echtzeit ? "at SCHED_FIFO" : "at normal priority",
         mitschnitt.inEchtzeit() ? "at SCHED_FIFO" : "at normal priority");
     std::printf(
-        "Run %.0f s, %zu pictures, %zu presses; player built and files decoded in %.1f ms\n\n",
-        dauer, reize.size(), gedrueckt.size(), startDauer);
+        "Run %.0f s, %zu pictures, %zu presses; player built and files decoded in %.1f ms; load "
+        "average (1 min) before %s, after %s\n\n",
+        dauer, reize.size(), gedrueckt.size(), startDauer, qPrintable(lastVorher),
+        qPrintable(lastNachher));
     std::printf("Sounds asked for               %6zu  (%zu hit or applause)\n",
                 klang.aufrufe.size(), trefferklaenge);
     std::printf("  missing                      %6zu\n", fehlend);
