@@ -429,10 +429,11 @@ TEST_F(LaufTest, EinDruckVorDemErstenBildDerSeiteZaehltAuchSpaetBehandeltNicht) 
 }
 
 // The onset the server reports replaces the clock reading taken after drawing: reaction time and
-// the presentation's end follow it. A report far off, or one after a press was timed, changes
-// nothing.
+// the presentation's end follow it. A report before the drawing was asked for, or one after a
+// press was timed, changes nothing; a late one counts however late it is.
 TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     festeSollzeit();
+    anzeige.zeichendauer = 3;  // asked for 3 ms before the reading after drawing
     starten();
     const double gelesen = bisBild(1);
     lauf.reizbeginnBestaetigen(gelesen - 2.5);
@@ -445,11 +446,23 @@ TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     const double zweites = bisBild(2);
     lauf.reizbeginnBestaetigen(zweites - 400);  // not this picture's moment
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
+    lauf.reizbeginnBestaetigen(zweites - 4.5);  // before the drawing was asked for
+    EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
+    lauf.reizbeginnBestaetigen(zweites - 3.5);  // asked for at -3, the stamp cut to whole ms
+    EXPECT_EQ(lauf.naechsteFrist(), zweites - 3.5 + 350);
     // A stamp after the reading: the server was held up and drew the picture only then.
     lauf.reizbeginnBestaetigen(zweites + 8);
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 8 + 350);
     lauf.druck(zweites + 208);
     EXPECT_EQ(z.lauf.Einzelzeiten[2], 200);
+
+    // Held up by 160 ms on a busy computer: the picture is shown its full time from then on, and
+    // the reaction counts from when it appeared.
+    const double drittes = bisBild(3);
+    lauf.reizbeginnBestaetigen(drittes + 160);
+    EXPECT_EQ(lauf.naechsteFrist(), drittes + 160 + 350);
+    lauf.druck(drittes + 160 + 250);
+    EXPECT_EQ(z.lauf.Einzelzeiten[3], 250);
 }
 
 // The random pause starts when the feedback of a missed stimulus is drawn, and the warning lasts
