@@ -54,14 +54,14 @@ void Lauf::druck(double zeit) {
 }
 
 void Lauf::reizbeginnBestaetigen(double beginn) {
-    // Only for the stimulus on show, before anything was timed from it. The server cannot have
-    // drawn the picture before the program asked for it (1 ms for its whole-millisecond stamps):
-    // an earlier moment is not this picture's. A later one is, however late: on a busy computer
-    // the display server itself may draw the picture 100 ms and more after it was asked to, and
-    // the patient can only react once it is there.
-    constexpr double stempelGenauigkeit = 1;
+    // Only for the stimulus on show, before anything was timed from it. A moment well before the
+    // clock reading after drawing is not this picture's (the server's whole-millisecond stamp may
+    // lie a little before it). A later one is, however late: on a busy computer the display
+    // server itself may draw the picture 100 ms and more after it was asked to, and the patient
+    // can only react once it is there.
+    constexpr double hoechstensFrueher = 100;
     if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
-        beginn < ZeichnenVerlangt_ - stempelGenauigkeit)
+        beginn < Reizbeginn_ - hoechstensFrueher)
         return;
     // The server's stamp is the moment it drew the picture. The clock reading after drawing is
     // late when the program was held up, and early when the server was: it drew only later.
@@ -214,7 +214,6 @@ void Lauf::darbietungBeginnen() {
     if ((k_ - 1) % z_.optionen.AnzahlX == 0)
         ZeilenTreffer_ = 0;
     zustand_ = Zustand::Darbietung;
-    ZeichnenVerlangt_ = uhr_.Millisekunden();
     anzeige_.bildZeigen(k_);
     // Read after drawing, so that the reaction time does not include the drawing.
     Reizbeginn_ = uhr_.Millisekunden();

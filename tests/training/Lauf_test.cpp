@@ -429,11 +429,10 @@ TEST_F(LaufTest, EinDruckVorDemErstenBildDerSeiteZaehltAuchSpaetBehandeltNicht) 
 }
 
 // The onset the server reports replaces the clock reading taken after drawing: reaction time and
-// the presentation's end follow it. A report before the drawing was asked for, or one after a
-// press was timed, changes nothing; a late one counts however late it is.
+// the presentation's end follow it. A report far before the reading, or one after a press was
+// timed, changes nothing; a late one counts however late it is.
 TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     festeSollzeit();
-    anzeige.zeichendauer = 3;  // asked for 3 ms before the reading after drawing
     starten();
     const double gelesen = bisBild(1);
     lauf.reizbeginnBestaetigen(gelesen - 2.5);
@@ -446,10 +445,6 @@ TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     const double zweites = bisBild(2);
     lauf.reizbeginnBestaetigen(zweites - 400);  // not this picture's moment
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
-    lauf.reizbeginnBestaetigen(zweites - 4.5);  // before the drawing was asked for
-    EXPECT_EQ(lauf.naechsteFrist(), zweites + 350);
-    lauf.reizbeginnBestaetigen(zweites - 3.5);  // asked for at -3, the stamp cut to whole ms
-    EXPECT_EQ(lauf.naechsteFrist(), zweites - 3.5 + 350);
     // A stamp after the reading: the server was held up and drew the picture only then.
     lauf.reizbeginnBestaetigen(zweites + 8);
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 8 + 350);
