@@ -639,9 +639,12 @@ int main(int argc, char** argv) {
          anfragen > 0 && antworten * 1000 >= anfragen * 999);
     ziel("CPU of the sound thread < 2 % of a core", 100 * cpuKlang, cpuKlang < 0.02);
     ziel("CPU of the whole program < 2 % of a core", 100 * cpuProzess, cpuProzess < 0.02);
-    if (mitAusfall)
-        ziel("longest PlaySound while the server was away <= 5 ms",
-             *std::max_element(aufrufdauer.begin(), aufrufdauer.end()),
-             *std::max_element(aufrufdauer.begin(), aufrufdauer.end()) <= 5);
+    if (mitAusfall) {
+        double laengster = 0;
+        for (const Aufruf& a : klang.aufrufe)
+            if (waehrendAusfall(a.zeit))
+                laengster = std::max(laengster, a.dauer);
+        ziel("longest PlaySound while the server was away <= 5 ms", laengster, laengster <= 5);
+    }
     return erreicht ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #include "platform/PulseKlang.h"
 
 #include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include "platform/Klangdatei.h"
 
@@ -35,13 +37,28 @@ void fertig(pa_operation* o) {
 }
 }  // namespace
 
+// libpulse's thread, woken by PlaySound.
+struct PulseKlangWecker {
+    static void geweckt(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* selbst) {
+        uint64_t zaehler = 0;
+        [[maybe_unused]] const ssize_t n = read(fd, &zaehler, sizeof zaehler);
+        static_cast<PulseKlang*>(selbst)->verlangtesSpielen();
+    }
+};
+
 PulseKlang::PulseKlang(const QString& server) : server_(server.toUtf8()) {
     schleife_ = pa_threaded_mainloop_new();
     if (!schleife_)
         return;
     pa_threaded_mainloop_set_name(schleife_, "klang");
+    wecker_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     {
         Sperre sperre(schleife_);
+        if (wecker_ >= 0) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(schleife_);
+            weckerEreignis_ =
+                api->io_new(api, wecker_, PA_IO_EVENT_INPUT, PulseKlangWecker::geweckt, this);
+        }
         verbinden();
     }
     if (pa_threaded_mainloop_start(schleife_) < 0) {
@@ -57,13 +74,20 @@ PulseKlang::~PulseKlang() {
     {
         Sperre sperre(schleife_);
         trennen();
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(schleife_);
         if (wiederholung_) {
-            pa_threaded_mainloop_get_api(schleife_)->time_free(wiederholung_);
+            api->time_free(wiederholung_);
             wiederholung_ = nullptr;
+        }
+        if (weckerEreignis_) {
+            api->io_free(weckerEreignis_);
+            weckerEreignis_ = nullptr;
         }
     }
     pa_threaded_mainloop_stop(schleife_);
     pa_threaded_mainloop_free(schleife_);
+    if (wecker_ >= 0)
+        close(wecker_);
 }
 
 void PulseKlang::vorladen(const QStringList& pfade) {
@@ -78,17 +102,29 @@ const PulseKlang::Proben& PulseKlang::proben(const QString& pfad) {
     return it->second;
 }
 
+// Hands the sound to libpulse's thread without taking its lock: that thread may hold it for a
+// while when the computer is busy, and the training screen must not wait for it.
 void PulseKlang::PlaySound(const QString& pfad) {
-    // Decoded outside the lock: the cache belongs to this thread alone and is filled ahead.
     const Proben& p = proben(pfad);
-    if (!schleife_)
+    if (!weckerEreignis_)
         return;
-    Sperre sperre(schleife_);
+    verlangtSeit_ = pa_rtclock_now();
+    verlangt_.store(&p);
+    const uint64_t eins = 1;
+    // Fails only when the counter is full, and then the thread is woken anyway.
+    [[maybe_unused]] const ssize_t n = write(wecker_, &eins, sizeof eins);
+}
+
+void PulseKlang::verlangtesSpielen() {
+    // Only the latest sound counts: it would have cut the ones before at once.
+    const Proben* p = verlangt_.exchange(nullptr);
+    if (!p)
+        return;
     if (bereit_.load()) {
-        abspielen(p);
+        abspielen(*p);
     } else if (kontext_ && verbindungen_.load() == 0) {
-        wartend_ = &p;
-        wartendSeit_ = pa_rtclock_now();
+        wartend_ = p;
+        wartendSeit_ = verlangtSeit_.load();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Dienste.h"
 
 struct pa_context;
+struct pa_io_event;
 struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -21,8 +22,8 @@ struct pa_time_event;
 // the one before in the server and takes its place. The files are decoded once (vorladen).
 //
 // All talk with the server runs on a thread of libpulse; PlaySound only hands the samples over
-// and never waits for the server. Without a server the sounds stay silent; the player tries to
-// reach the server again every second, so sounds resume once it is back.
+// and never waits for that thread or the server. Without a server the sounds stay silent; the
+// player tries to reach the server again every second, so sounds resume once it is back.
 class PulseKlang : public Klang {
 public:
     // `server`: the server's address (e.g. "unix:/run/user/1000/pulse/native"); empty: the
@@ -54,6 +55,8 @@ private:
     static void stromGeaendert(pa_stream* s, void* selbst);
     static void wiederholen(pa_mainloop_api* api, pa_time_event* e, const struct timeval*,
                             void* selbst);
+    void verlangtesSpielen();
+    friend struct PulseKlangWecker;
 
     QByteArray server_;
     std::map<QString, Proben> klaenge_;  // its elements stay where they are as it grows
@@ -61,6 +64,11 @@ private:
     pa_context* kontext_ = nullptr;
     pa_stream* strom_ = nullptr;
     pa_time_event* wiederholung_ = nullptr;
+    // PlaySound leaves the sound here and wakes libpulse's thread through the event counter.
+    std::atomic<const Proben*> verlangt_{nullptr};
+    std::atomic<uint64_t> verlangtSeit_{0};  // microseconds, libpulse's monotonic clock
+    int wecker_ = -1;
+    pa_io_event* weckerEreignis_ = nullptr;
     // A sound asked for before the first connection was ready (the fanfare at start-up).
     const Proben* wartend_ = nullptr;
     uint64_t wartendSeit_ = 0;  // microseconds, libpulse's monotonic clock
