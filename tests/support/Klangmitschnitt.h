@@ -8,6 +8,7 @@
 // the null sink that scripts/klangdienst.sh sets up: then the server passes the samples through
 // unchanged, and a recorded sound equals its file.
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <signal.h>
@@ -229,8 +230,16 @@ public:
             env.push_back(e.data());
         env.push_back(nullptr);
         chmod(ordner_.c_str(), 0700);
-        if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char**>(argumente),
-                         env.data()) != 0) {
+        // Its log stays out of the test's output (it reports, for one, that it copies blocks it
+        // cannot share with the recording client; harmless).
+        posix_spawn_file_actions_t dateien;
+        posix_spawn_file_actions_init(&dateien);
+        posix_spawn_file_actions_addopen(&dateien, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&dateien, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int fehler = posix_spawnp(&pid_, "pulseaudio", &dateien, nullptr,
+                                        const_cast<char**>(argumente), env.data());
+        posix_spawn_file_actions_destroy(&dateien);
+        if (fehler != 0) {
             pid_ = -1;
             return false;
         }
