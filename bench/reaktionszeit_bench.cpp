@@ -19,11 +19,7 @@
 //   --vorrang  leave the program side its right to raise its priority (figures apart)
 // Exit code 1 when a goal is missed, 2 when the measurement itself failed.
 
-#include <linux/capability.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -58,7 +54,7 @@
 #include "training/frmUebung.h"
 
 // Xlib after every Qt header.
-#include "XBeobachter.h"
+#include "Messlauf.h"
 
 namespace {
 
@@ -70,94 +66,6 @@ double cpuSekunden(clockid_t uhr) {
     timespec t{};
     clock_gettime(uhr, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// --- The measuring side and the load, both started before Qt -----------------------------------
-
-class Beobachterkanal {
-public:
-    bool starten() {
-        int befehle[2], antworten[2];
-        if (pipe(befehle) != 0 || pipe(antworten) != 0)
-            return false;
-        pid_ = fork();
-        if (pid_ < 0)
-            return false;
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(befehle[1]);
-            close(antworten[0]);
-            beobachtung::Beobachter beobachter(befehle[0], antworten[1]);
-            _exit(beobachter.laufen());
-        }
-        close(befehle[0]);
-        close(antworten[1]);
-        befehle_ = befehle[1];
-        antworten_ = antworten[0];
-        return true;
-    }
-
-    bool beginnen(const beobachtung::Sitzung& s, const std::vector<beobachtung::Zelle>& zellen) {
-        const auto befehl = beobachtung::Befehl::Beginnen;
-        return beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl) &&
-               beobachtung::ganzSchreiben(befehle_, &s, sizeof s) &&
-               beobachtung::ganzSchreiben(befehle_, zellen.data(),
-                                          zellen.size() * sizeof(beobachtung::Zelle));
-    }
-
-    bool beenden(beobachtung::Bericht& bericht, std::vector<beobachtung::Reizprotokoll>& reize) {
-        const auto befehl = beobachtung::Befehl::Beenden;
-        if (!beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl) ||
-            !beobachtung::ganzLesen(antworten_, &bericht, sizeof bericht) || bericht.anzahl < 0)
-            return false;
-        reize.resize(static_cast<size_t>(bericht.anzahl));
-        return beobachtung::ganzLesen(antworten_, reize.data(),
-                                      reize.size() * sizeof(beobachtung::Reizprotokoll));
-    }
-
-    void schliessen() {
-        if (pid_ <= 0)
-            return;
-        const auto befehl = beobachtung::Befehl::Schluss;
-        beobachtung::ganzSchreiben(befehle_, &befehl, sizeof befehl);
-        close(befehle_);
-        close(antworten_);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int befehle_ = -1;
-    int antworten_ = -1;
-};
-
-// The program side as a user's program: neither real-time scheduling nor a lower nice value may
-// be had, even as root (CAP_SYS_NICE is given up). Returns whether a request for SCHED_FIFO is
-// now refused.
-bool vorrangAbgeben() {
-    const rlimit keins{0, 0};
-    setrlimit(RLIMIT_RTPRIO, &keins);
-    setrlimit(RLIMIT_NICE, &keins);
-    __user_cap_header_struct kopf{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct daten[_LINUX_CAPABILITY_U32S_3]{};
-    if (syscall(SYS_capget, &kopf, daten) != 0)
-        return false;
-    const auto maske = static_cast<__u32>(CAP_TO_MASK(CAP_SYS_NICE));
-    auto& teil = daten[CAP_TO_INDEX(CAP_SYS_NICE)];
-    teil.effective &= ~maske;
-    teil.permitted &= ~maske;
-    teil.inheritable &= ~maske;
-    if (syscall(SYS_capset, &kopf, daten) != 0)
-        return false;
-    sched_param p{};
-    p.sched_priority = 1;
-    if (sched_setscheduler(0, SCHED_FIFO, &p) == 0) {
-        p.sched_priority = 0;
-        sched_setscheduler(0, SCHED_OTHER, &p);
-        return false;
-    }
-    return true;
 }
 
 // --- The program side ----------------------------------------------------------------------------
@@ -311,7 +219,7 @@ struct Laufdaten {
     double dauer = 0;  // s
 };
 
-Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, Beobachterkanal& beobachter,
+Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, beobachtung::Beobachterkanal& beobachter,
                      const QString& ordner, int seiten, unsigned saat) {
     Laufdaten l;
     ProgrammZustand z(ordner);
@@ -589,14 +497,14 @@ int main(int argc, char** argv) {
     }
     // Before Qt starts any thread: the watcher, the load, and the program side's rights.
     signal(SIGPIPE, SIG_IGN);
-    Beobachterkanal beobachter;
+    beobachtung::Beobachterkanal beobachter;
     if (!beobachter.starten()) {
         std::fprintf(stderr, "cannot start the watcher process\n");
         return 2;
     }
     const QString lastVorher = lastmittel();
     const std::vector<pid_t> last = mitLast ? lastStarten() : std::vector<pid_t>{};
-    const bool ohneVorrang = !mitVorrang && vorrangAbgeben();
+    const bool ohneVorrang = !mitVorrang && beobachtung::vorrangAbgeben();
 
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir laufzeit;

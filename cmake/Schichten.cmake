@@ -4,7 +4,7 @@
 #   dienste (interfaces)        services the screens and rules call     Qt Core, Qt Gui
 #   <x>_logik                   a feature's rules, without widgets      core, dienste, other logic
 #   werkzeug (screen toolkit)   widget helpers every screen uses        Widgets; Svg, libwmf private
-#   adapter                     Qt implementations of the services      Widgets; Multimedia private
+#   adapter                     Qt implementations of the services      Widgets; libpulse private
 #   <x> (screens)               a feature's windows                     its logic, werkzeug
 #   app                         wiring of screens and services          everything
 #

@@ -13,6 +13,9 @@ pakete+=(desktop-file-utils)
 pakete+=(openbox x11-utils x11-xserver-utils)
 # The reaction-time benchmark's watcher: Xlib, XDamage and XTest.
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
+# Sound through the desktop's sound server (libpulse); the sound tests' private PulseAudio server
+# and its tools.
+pakete+=(libpulse-dev pulseaudio pulseaudio-utils)
 # Qt's own dialogs in German (qtbase_de.qm).
 pakete+=(qt6-translations-l10n)
 fehlend=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (real-window tests under Xvfb, printer
 # tests on a CUPS-PDF queue: scripts/druckdienst.sh starts cupsd for them when none runs and
-# leaves CUPS as it found it, also when a test fails).
+# leaves CUPS as it found it, also when a test fails; sound tests on a private PulseAudio server
+# that scripts/klangdienst.sh starts and stops).
 #   scripts/test.sh             the build in build/
 #   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer; any report fails its test
@@ -38,8 +39,10 @@ fi
 export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 . scripts/druckdienst.sh
-trap druckdienst_aufraeumen EXIT
+. scripts/klangdienst.sh
+trap 'klangdienst_aufraeumen; druckdienst_aufraeumen' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 druckdienst_einrichten
+klangdienst_einrichten
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$baum" --output-on-failure -j2

@@ -15,6 +15,7 @@
 #include "navigation/frmPatientenkennungLoeschen.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/EreignisWarten.h"
+#include "platform/PulseKlang.h"
 #include "platform/QtDienste.h"
 #include "platform/QtDrucker.h"
 #include "platform/QtServerzeit.h"
@@ -89,7 +90,7 @@ int anwendungAusfuehren(int argc, char** argv) {
     liegengebliebeneSpeicherdateienEntfernen(zustand);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
-    QtKlang klang;
+    PulseKlang klang;
     QStringList klaenge;
     for (const QString& name : Dateinamen::alleKlaenge())
         klaenge << zustand.klangdatei(name);

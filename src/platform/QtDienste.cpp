@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace {
@@ -39,36 +37,6 @@ void QtMeldungen::zeigen(const QString& text) {
 
 void QtMeldungen::hinweisZeigen(const QString& text, const QString& titel) {
     meldungZeigen(QMessageBox::Information, titel, text);
-}
-
-QtKlang::~QtKlang() {
-    qDeleteAll(effekte_);
-}
-
-QSoundEffect* QtKlang::effekt(const QString& pfad) {
-    auto it = effekte_.find(pfad);
-    if (it != effekte_.end())
-        return it.value();
-    auto* e = new QSoundEffect;
-    e->setSource(QUrl::fromLocalFile(pfad));
-    effekte_.insert(pfad, e);
-    return e;
-}
-
-void QtKlang::vorladen(const QStringList& pfade) {
-    for (const QString& p : pfade)
-        if (QFileInfo::exists(p))
-            effekt(p);
-}
-
-void QtKlang::PlaySound(const QString& pfad) {
-    if (laufend_)
-        laufend_->stop();
-    laufend_ = nullptr;
-    if (!QFileInfo::exists(pfad))
-        return;  // a missing sound file stays silent
-    laufend_ = effekt(pfad);
-    laufend_->play();
 }
 
 namespace {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include "platform/Dienste.h"
-
-class QSoundEffect;
 
 // The production services behind the interfaces of Dienste.h.
 
@@ -13,20 +10,6 @@ class QtMeldungen : public Meldungen {
 public:
     void zeigen(const QString& text) override;
     void hinweisZeigen(const QString& text, const QString& titel) override;
-};
-
-// One preloaded sound effect per wave file; playing a sound stops the one before.
-class QtKlang : public Klang {
-public:
-    ~QtKlang() override;
-    void PlaySound(const QString& pfad) override;
-    // Loads the files ahead, so the first playing is not late.
-    void vorladen(const QStringList& pfade);
-
-private:
-    QSoundEffect* effekt(const QString& pfad);
-    QHash<QString, QSoundEffect*> effekte_;
-    QSoundEffect* laufend_ = nullptr;
 };
 
 // The primary screen, converted to twips with its logical DPI.

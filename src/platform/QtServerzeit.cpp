@@ -90,6 +90,7 @@ void QtServerzeit::gezeichnetUm(QWidget* fenster, QObject* kontext,
         QCoreApplication::instance(), [verbindung] { xcb_flush(verbindung); },
         Qt::QueuedConnection);
     offen_.push_back({schaden, flaeche, false, kontext, std::move(antwort)});
+    ++anfragen_;
 }
 
 bool QtServerzeit::nativeEventFilter(const QByteArray& art, void* nachricht, qintptr*) {
@@ -113,6 +114,7 @@ bool QtServerzeit::markeGesehen(uint32_t atom) {
     while (!offen_.empty() && offen_.front().markeGesehen) {
         schadenFreigeben(offen_.front().schaden);
         offen_.pop_front();
+        ++ohneMeldung_;
     }
     if (!offen_.empty())
         offen_.front().markeGesehen = true;
@@ -135,8 +137,10 @@ bool QtServerzeit::schadenGemeldet(const void* ereignis) {
     offen_.erase(anfrage);
     schadenFreigeben(a.schaden);
     const std::optional<double> zeit = serverzeitAufUhr(meldung->timestamp, uhr_.Millisekunden());
-    if (zeit && a.kontext && a.antwort)
+    if (zeit && a.kontext && a.antwort) {
+        ++antworten_;
         a.antwort(*zeit);
+    }
     return true;
 }
 

@@ -29,6 +29,12 @@ public:
 
     bool nativeEventFilter(const QByteArray& art, void* nachricht, qintptr* ergebnis) override;
 
+    // Drawings asked for, those the server's report answered, and those given up because a later
+    // drawing began before any report came (the benchmarks count them).
+    int anfragen() const { return anfragen_; }
+    int antworten() const { return antworten_; }
+    int ohneMeldung() const { return ohneMeldung_; }
+
 private:
     struct Anfrage {
         uint32_t schaden;  // the damage report object, one per request
@@ -46,4 +52,7 @@ private:
     uint32_t marke_ = 0;          // the property's atom
     uint8_t schadenBasis_ = 0;    // first event number of the damage extension
     std::deque<Anfrage> offen_;
+    int anfragen_ = 0;
+    int antworten_ = 0;
+    int ohneMeldung_ = 0;
 };

@@ -54,11 +54,14 @@ void Lauf::druck(double zeit) {
 }
 
 void Lauf::reizbeginnBestaetigen(double beginn) {
-    // Only for the stimulus on show, before anything was timed from it, and only a correction
-    // of the size a busy computer can cause: anything else is not this picture's moment.
-    constexpr double groessteAbweichung = 100;
+    // Only for the stimulus on show, before anything was timed from it. A moment well before the
+    // clock reading after drawing is not this picture's (the server's whole-millisecond stamp may
+    // lie a little before it). A later one is, however late: on a busy computer the display
+    // server itself may draw the picture 100 ms and more after it was asked to, and the patient
+    // can only react once it is there.
+    constexpr double hoechstensFrueher = 100;
     if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
-        std::abs(beginn - Reizbeginn_) > groessteAbweichung)
+        beginn < Reizbeginn_ - hoechstensFrueher)
         return;
     // The server's stamp is the moment it drew the picture. The clock reading after drawing is
     // late when the program was held up, and early when the server was: it drew only later.

@@ -429,8 +429,8 @@ TEST_F(LaufTest, EinDruckVorDemErstenBildDerSeiteZaehltAuchSpaetBehandeltNicht) 
 }
 
 // The onset the server reports replaces the clock reading taken after drawing: reaction time and
-// the presentation's end follow it. A report far off, or one after a press was timed, changes
-// nothing.
+// the presentation's end follow it. A report far before the reading, or one after a press was
+// timed, changes nothing; a late one counts however late it is.
 TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     festeSollzeit();
     starten();
@@ -450,6 +450,14 @@ TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     EXPECT_EQ(lauf.naechsteFrist(), zweites + 8 + 350);
     lauf.druck(zweites + 208);
     EXPECT_EQ(z.lauf.Einzelzeiten[2], 200);
+
+    // Held up by 160 ms on a busy computer: the picture is shown its full time from then on, and
+    // the reaction counts from when it appeared.
+    const double drittes = bisBild(3);
+    lauf.reizbeginnBestaetigen(drittes + 160);
+    EXPECT_EQ(lauf.naechsteFrist(), drittes + 160 + 350);
+    lauf.druck(drittes + 160 + 250);
+    EXPECT_EQ(z.lauf.Einzelzeiten[3], 250);
 }
 
 // The random pause starts when the feedback of a missed stimulus is drawn, and the warning lasts

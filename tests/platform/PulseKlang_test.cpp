@@ -1,0 +1,318 @@
+// The sounds as they reach a real sound server: the private PulseAudio that scripts/test.sh
+// starts (GLITZER_PULSE_SERVER), whose null sink's monitor is recorded and searched for the
+// program's sounds sample for sample. Without that server these tests are skipped.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "core/ProgrammZustand.h"
+#include "core/Uhr.h"
+#include "platform/PulseKlang.h"
+#include "tests/support/Klangmitschnitt.h"
+#include "training/Lauf.h"
+
+namespace {
+
+using mitschnitt::Fund;
+using mitschnitt::Klangmitschnitt;
+using mitschnitt::monotonMs;
+
+const QStringList Namen = {QStringLiteral("fanfare.wav"), QStringLiteral("Treffer.wav"),
+                           QStringLiteral("Spät.wav"), QStringLiteral("Applaus.wav"),
+                           QStringLiteral("Ciao.wav")};
+enum { Fanfare, Treffer, Spaet, Applaus, Ciao };
+
+QString audio(const QString& name) {
+    return QStringLiteral(GLITZER_ASSETS_DIR "/Audio/") + name;
+}
+
+QStringList allePfade() {
+    QStringList pfade;
+    for (const QString& n : Namen)
+        pfade << audio(n);
+    return pfade;
+}
+
+const std::vector<std::vector<int16_t>>& vorlagen() {
+    static const auto alle = [] {
+        std::vector<std::vector<int16_t>> v;
+        for (const QString& p : allePfade())
+            v.push_back(klangdateiLesen(p));
+        return v;
+    }();
+    return alle;
+}
+
+// Real time: the sounds must have played out before the recording is searched.
+void warten(double ms) {
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(ms * 1000)));
+}
+
+bool bisWahr(const std::function<bool()>& bedingung, double hoechstensMs) {
+    const double ende = monotonMs() + hoechstensMs;
+    while (!bedingung()) {
+        if (monotonMs() > ende)
+            return false;
+        warten(5);
+    }
+    return true;
+}
+
+std::vector<int> klaengeIn(const std::vector<Fund>& funde) {
+    std::vector<int> k;
+    for (const Fund& f : funde)
+        k.push_back(f.klang);
+    return k;
+}
+
+}  // namespace
+
+namespace mitschnitt {
+// So that a failed comparison shows where each sound lay and how much of it came.
+void PrintTo(const Fund& f, std::ostream* aus) {
+    *aus << "{sound " << f.klang << " at " << f.beginn << ", " << f.gespielt << " samples"
+         << (f.ganz ? ", whole}" : "}");
+}
+}  // namespace mitschnitt
+
+namespace {
+
+// Every sound arrived whole, or was cut where the next one begins (within 1 ms).
+void ganzOderVomNaechstenGeschnitten(const std::vector<Fund>& funde) {
+    for (size_t i = 0; i < funde.size(); ++i) {
+        const Fund& f = funde[i];
+        if (f.ganz)
+            continue;
+        ASSERT_LT(i + 1, funde.size())
+            << "sound " << f.klang << " cut short by nothing, after " << f.gespielt << " samples";
+        const auto ende = static_cast<double>(f.beginn + f.gespielt);
+        EXPECT_NEAR(ende, static_cast<double>(funde[i + 1].beginn), klangformat::Rate / 1000.0)
+            << "sound " << f.klang << " stops " << f.gespielt << " samples in, apart from sound "
+            << funde[i + 1].klang << " that follows";
+    }
+}
+
+class KlangTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = qEnvironmentVariable("GLITZER_PULSE_SERVER").toStdString();
+        if (server_.empty())
+            GTEST_SKIP() << "no sound server: scripts/test.sh starts one (GLITZER_PULSE_SERVER)";
+        spielerStarten(server_);
+    }
+
+    void spielerStarten(const std::string& server) {
+        ASSERT_TRUE(mitschnitt_.starten(server)) << "cannot record at " << server;
+        klang_ = std::make_unique<PulseKlang>(QString::fromStdString(server));
+        klang_->vorladen(allePfade());
+        ASSERT_TRUE(bisWahr([this] { return klang_->verbunden(); }, 10000));
+    }
+
+    void spielen(int klang) { klang_->PlaySound(audio(Namen[klang])); }
+
+    // What arrived so far, once the last sound has had `nachlauf` ms to play out.
+    std::vector<Fund> funde(double nachlauf) {
+        warten(nachlauf);
+        return mitschnitt::klaengeFinden(mitschnitt_.proben(), vorlagen());
+    }
+
+    std::string server_;
+    Klangmitschnitt mitschnitt_;
+    std::unique_ptr<PulseKlang> klang_;
+};
+
+TEST_F(KlangTest, SpaetGleichNachTrefferSchneidetIhnAb) {
+    spielen(Treffer);
+    warten(60);
+    spielen(Spaet);
+    const std::vector<Fund> f = funde(500);
+    ASSERT_EQ(klaengeIn(f), (std::vector<int>{Treffer, Spaet}));
+    // How much of the hit sound came depends on the scheduling (benchmarked, not tested here).
+    EXPECT_FALSE(f[0].ganz);
+    EXPECT_GT(f[0].gespielt, 0u);
+    EXPECT_TRUE(f[1].ganz);
+    ganzOderVomNaechstenGeschnitten(f);
+}
+
+TEST_F(KlangTest, FanfareUndCiaoGanz) {
+    spielen(Fanfare);
+    warten(1900);
+    spielen(Ciao);
+    const std::vector<Fund> f = funde(1100);
+    ASSERT_EQ(klaengeIn(f), (std::vector<int>{Fanfare, Ciao}));
+    EXPECT_TRUE(f[0].ganz);
+    EXPECT_TRUE(f[1].ganz);
+}
+
+// The screen side of a run, with the sounds played for real.
+class KlingendeAnzeige : public LaufAnzeige {
+public:
+    KlingendeAnzeige(Klang& klang, const Uhr& uhr) : klang_(klang), uhr_(uhr) {}
+    void laufBeginnt() override {}
+    void seiteLeeren() override {}
+    void bildZeigen(int) override { beginne.push_back(uhr_.Millisekunden()); }
+    void bildVerbergenRahmenFuellen(int) override {}
+    void zeilenRueckmeldung(int, int, const QString&) override {}
+    void letzteIstzeitSetzen(const QString&) override {}
+    void naechsteSollzeitSetzen(const QString&) override {}
+    void aktuellerMedianSetzen(const QString&) override {}
+    void warnungZeigen(const QString&) override {}
+    void warnungVerbergen() override {}
+    void klangSpielen(const QString& dateiname) override {
+        verlangt.push_back(static_cast<int>(Namen.indexOf(dateiname)));
+        klang_.PlaySound(audio(dateiname));
+    }
+    void laufFertig() override { fertig = true; }
+    void laufAbgebrochen(bool) override { fertig = true; }
+
+    std::vector<double> beginne;
+    std::vector<int> verlangt;
+    bool fertig = false;
+
+private:
+    Klang& klang_;
+    const Uhr& uhr_;
+};
+
+// Two rows of four, in real time: a full row (three hits, applause), then a hit, a miss, a hit
+// and a late press. Every sound the run asks for must arrive whole and in order.
+TEST_F(KlangTest, JederKlangEinesLaufsKommtGanzAn) {
+    QTemporaryDir ordner;
+    ProgrammZustand z(ordner.path());
+    OptionenZuruecksetzen(z.optionen, z.standard);
+    Optionen& o = z.optionen;
+    o.AnzahlX = 4;
+    o.AnzahlY = 2;
+    o.AnzahlSeiten = 1;
+    o.PauseMin = 300;
+    o.PauseMax = 400;
+    o.PauseZwischenZeilen = 300;
+    o.SollzeitModus = ModusFix;
+    o.Sollzeit = 400;
+    z.lauf.AktuelleSollzeit = 400;
+    z.lauf.ErfolgZuwachs = 45.0 / 8;
+    z.lauf.LaufBeendet = 0;
+
+    SteadyUhr uhr;
+    KlingendeAnzeige anzeige(*klang_, uhr);
+    Lauf lauf(z, anzeige, uhr, [] { return 0.5; });
+    // Reaction per picture in ms; -1: none.
+    const std::vector<double> reaktionen = {200, 250, 300, 220, 200, -1, 260, 460};
+    size_t naechsterReiz = 0;
+    lauf.druck(uhr.Millisekunden());
+    const double abbruch = monotonMs() + 60000;
+    while (!anzeige.fertig && monotonMs() < abbruch) {
+        const double jetzt = uhr.Millisekunden();
+        if (naechsterReiz < anzeige.beginne.size() && naechsterReiz < reaktionen.size()) {
+            const double r = reaktionen[naechsterReiz];
+            if (r < 0) {
+                ++naechsterReiz;
+            } else if (jetzt >= anzeige.beginne[naechsterReiz] + r) {
+                lauf.druck(jetzt);
+                ++naechsterReiz;
+            }
+        }
+        const double frist = lauf.naechsteFrist();
+        if (frist >= 0 && jetzt >= frist)
+            lauf.tick(jetzt);
+        warten(0.2);
+    }
+    ASSERT_TRUE(anzeige.fertig);
+    EXPECT_EQ(anzeige.verlangt, (std::vector<int>{Treffer, Treffer, Treffer, Applaus, Treffer,
+                                                  Spaet, Treffer, Spaet}));
+    const std::vector<Fund> f = funde(300);
+    EXPECT_EQ(klaengeIn(f), anzeige.verlangt);
+    for (const Fund& fund : f)
+        EXPECT_TRUE(fund.ganz) << "sound " << fund.klang << ": " << fund.gespielt << " samples";
+}
+
+TEST_F(KlangTest, FehlendeUndFremdeDateienBleibenStumm) {
+    QTemporaryDir ordner;
+    const auto datei = [&ordner](const QString& name, const QByteArray& inhalt) {
+        QFile f(ordner.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return f.fileName();
+    };
+    QFile treffer(audio(Namen[Treffer]));
+    ASSERT_TRUE(treffer.open(QIODevice::ReadOnly));
+    QByteArray andereRate = treffer.readAll();
+    qToLittleEndian<quint32>(44100, andereRate.data() + 24);  // the rate field of its header
+    const QStringList stumm = {ordner.filePath(QStringLiteral("fehlt.wav")),
+                               datei(QStringLiteral("leer.wav"), {}),
+                               datei(QStringLiteral("kein.wav"), "kein Klang, nur Text"),
+                               datei(QStringLiteral("44100.wav"), andereRate)};
+    klang_->vorladen(stumm);
+    for (const QString& pfad : stumm) {
+        spielen(Treffer);
+        warten(250);
+        klang_->PlaySound(pfad);
+        warten(100);
+    }
+    spielen(Spaet);
+    const std::vector<Fund> f = funde(400);
+    // Each hit sound whole, nothing where the broken files were, and the late sound after them.
+    EXPECT_EQ(klaengeIn(f), (std::vector<int>{Treffer, Treffer, Treffer, Treffer, Spaet}));
+    for (const Fund& fund : f)
+        EXPECT_TRUE(fund.ganz);
+}
+
+TEST(KlangOhneServer, StummOhneZuWarten) {
+    QTemporaryDir ordner;
+    const double beginn = monotonMs();
+    {
+        PulseKlang klang(QStringLiteral("unix:") + ordner.filePath(QStringLiteral("native")));
+        klang.vorladen(allePfade());
+        for (int i = 0; i < 20; ++i)
+            klang.PlaySound(audio(Namen[i % Namen.size()]));
+        warten(50);
+        EXPECT_FALSE(klang.verbunden());
+        EXPECT_EQ(klang.verbindungen(), 0);
+    }
+    // Building, playing and ending never wait for a server; a hang would take seconds.
+    EXPECT_LT(monotonMs() - beginn, 1000);
+}
+
+// The server killed in the middle of a run and started again: no call waits for it, and the
+// sounds come back once it is there.
+TEST_F(KlangTest, ServerWegUndWieder) {
+    QTemporaryDir ordner;
+    mitschnitt::PrivaterServer server(ordner.path().toStdString());
+    ASSERT_TRUE(server.starten());
+    mitschnitt_.beenden();
+    spielerStarten(server.adresse());
+    spielen(Treffer);
+    ASSERT_EQ(klaengeIn(funde(400)), std::vector<int>{Treffer});
+
+    server.beenden(SIGKILL);
+    ASSERT_TRUE(bisWahr([this] { return !klang_->verbunden(); }, 5000));
+    double laengster = 0;
+    for (int i = 0; i < 30; ++i) {
+        const double vorher = monotonMs();
+        spielen(i % 2 ? Treffer : Applaus);
+        laengster = std::max(laengster, monotonMs() - vorher);
+        warten(10);
+    }
+    RecordProperty("longest PlaySound without server [ms]", std::to_string(laengster));
+    EXPECT_LT(laengster, 100);
+
+    ASSERT_TRUE(server.starten());
+    const double zurueck = monotonMs();
+    ASSERT_TRUE(bisWahr([this] { return klang_->verbunden(); }, 10000));
+    RecordProperty("sounds back after [ms]", std::to_string(monotonMs() - zurueck));
+    EXPECT_EQ(klang_->verbindungen(), 2);
+    mitschnitt_.beenden();
+    ASSERT_TRUE(mitschnitt_.starten(server.adresse()));
+    spielen(Spaet);
+    const std::vector<Fund> f = funde(500);
+    ASSERT_EQ(klaengeIn(f), std::vector<int>{Spaet}) << ::testing::PrintToString(f);
+    EXPECT_TRUE(f[0].ganz);
+}
+
+}  // namespace
