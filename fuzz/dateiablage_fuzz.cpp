@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,16 @@ private:
     size_t pos_ = 0;
 };
 
+// On a RAM file system where there is one: a save syncs its file and folder, which there costs
+// nothing, so the fuzzer runs hundreds of sequences a second instead of a few.
+QString wurzelvorlage() {
+    const QString ram = QStringLiteral("/dev/shm");
+    return (QFileInfo(ram).isDir() && QFileInfo(ram).isWritable() ? ram : QDir::tempPath()) +
+           QStringLiteral("/glitzer-dateiablage-XXXXXX");
+}
+
 struct Umgebung {
-    QTemporaryDir wurzel;
+    QTemporaryDir wurzel{wurzelvorlage()};
     QString programm() const { return wurzel.path() + "/programm"; }
     QString daten() const { return programm() + "/Daten"; }
     QString draussen() const { return wurzel.path() + "/draussen"; }
@@ -70,9 +79,15 @@ Umgebung& umgebung() {
 }
 
 const QString kennungen[] = {"Anna", "Bert", "", "../x", "Müller, Hans"};
-const QString namen[] = {"init.dat",         "list.dat",        "Anna_Opt.dat",
-                         "Anna_Stats.dat",   "Bert_Opt.dat",    "Bert_Stats.dat",
-                         "list.dat.Ab12Cd",  "Anna_Opt.dat.geloescht", "Bert_Stats.dat.geloescht",
+const QString namen[] = {"init.dat",
+                         "list.dat",
+                         "Anna_Opt.dat",
+                         "Anna_Stats.dat",
+                         "Bert_Opt.dat",
+                         "Bert_Stats.dat",
+                         "list.dat.Ab12Cd",
+                         "Anna_Opt.dat.geloescht",
+                         "Bert_Stats.dat.geloescht",
                          "Müller, Hans_Stats.dat"};
 
 // Puts something foreign in place of a data file. Returns false when nothing was made.
@@ -148,7 +163,8 @@ void gespeichertPruefen(const QString& pfad) {
     PRUEFEN((info.st_mode & S_IRWXO) == 0);
     static const QRegularExpression vorlaeufig(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QString name = QFileInfo(pfad).fileName();
-    for (const QString& eintrag : QDir(QFileInfo(pfad).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+    for (const QString& eintrag :
+         QDir(QFileInfo(pfad).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
         PRUEFEN(!(eintrag.startsWith(name + ".") && vorlaeufig.match(eintrag).hasMatch() &&
                   eintrag != QStringLiteral("list.dat.Ab12Cd")));
 }
