@@ -138,6 +138,19 @@ bool ganzSchreiben(int fd, const QByteArray& inhalt) {
     return true;
 }
 
+// Puts a synced file in the place of `ziel`, unless a link or anything but a regular file took
+// that place since it was read; then syncs the folder, so that the new name is on the disk.
+Dateiergebnis umbenennenUndOrdnerSynchronisieren(const QString& vorlaeufig, const QString& ziel) {
+    bool vorhanden = false;
+    if (const Dateiergebnis e = gewoehnlicheDateiOderNichts(ziel, vorhanden); !e)
+        return e;
+    if (::rename(dateiname(vorlaeufig).constData(), dateiname(ziel).constData()) != 0)
+        return Dateiergebnis::ausFehlernummer(errno, ziel);
+    if (const Dateiergebnis e = ordnerSynchronisieren(ordnerVon(ziel)); !e)
+        return Dateiergebnis::ausFehlernummer(e.fehlernummer, ziel);
+    return Dateiergebnis::gelungen();
+}
+
 // Writes the whole file anew through a temporary file in the same folder, so that a crash, a
 // power loss or a full disk leaves either the old or the new file, never a half-written one.
 // Synced, since a write that the kernel accepted can still fail on its way to the disk.
@@ -165,7 +178,7 @@ Dateiergebnis sicherSchreiben(const QString& pfad, const QByteArray& inhalt, mod
     if (::fchmod(d.fd(), modus) != 0 || !ganzSchreiben(d.fd(), inhalt) || ::fsync(d.fd()) != 0 ||
         d.schliessen() != 0)
         return abbrechen(errno);
-    if (const Dateiergebnis e = dateiEinsetzen(vorlaeufig, pfad); !e) {
+    if (const Dateiergebnis e = umbenennenUndOrdnerSynchronisieren(vorlaeufig, pfad); !e) {
         ::unlink(dateiname(vorlaeufig).constData());
         return e;
     }
@@ -239,15 +252,7 @@ Dateiergebnis dateiEinsetzen(const QString& vorlaeufig, const QString& ziel) {
         if (d.fd() < 0 || ::fsync(d.fd()) != 0)
             return Dateiergebnis::ausFehlernummer(errno, ziel);
     }
-    // Whatever took the target's place since it was read: a link or a folder is not replaced.
-    bool vorhanden = false;
-    if (const Dateiergebnis e = gewoehnlicheDateiOderNichts(ziel, vorhanden); !e)
-        return e;
-    if (::rename(dateiname(vorlaeufig).constData(), dateiname(ziel).constData()) != 0)
-        return Dateiergebnis::ausFehlernummer(errno, ziel);
-    if (const Dateiergebnis e = ordnerSynchronisieren(ordnerVon(ziel)); !e)
-        return Dateiergebnis::ausFehlernummer(e.fehlernummer, ziel);
-    return Dateiergebnis::gelungen();
+    return umbenennenUndOrdnerSynchronisieren(vorlaeufig, ziel);
 }
 
 Dateiergebnis gewoehnlicheDateiOderNichts(const QString& pfad, bool& vorhanden) {
