@@ -16,17 +16,14 @@
 # touched: its output folder (Out in /etc/cups/cups-pdf.conf, ${HOME}/PDF on Debian) is read, and
 # the tests remove the files they made.
 #
-# The folder of the runs (${XDG_RUNTIME_DIR} when set, else /tmp/glitzer-druckdienst-<uid>) is
+# The folder of the runs (/tmp/glitzer-druckdienst-<uid>, where every run of the user finds it) is
 # private: made with mode 0700, and refused when it is a link, belongs to another user or holds a
-# link or anything but files and folders, since as root the clean-up acts on what it finds there.
+# link, a special file or another user's file, since as root the clean-up acts on what it finds
+# there.
 
 druckdienst_warteschlange=Glitzer-PDF
 druckdienst_abweisend=Glitzer-PDF-abweisend
-if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ]; then
-    druckdienst_zustand="$XDG_RUNTIME_DIR/glitzer-druckdienst"
-else
-    druckdienst_zustand="${TMPDIR:-/tmp}/glitzer-druckdienst-$(id -u)"
-fi
+druckdienst_zustand="${TMPDIR:-/tmp}/glitzer-druckdienst-$(id -u)"
 
 _druckdienst_als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
