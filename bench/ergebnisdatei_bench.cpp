@@ -85,12 +85,14 @@ int main(int argc, char** argv) {
     std::vector<double> laden, ladenCpu, speichern, speichernCpu;
     // Alternating, so that both see the same load on the machine.
     for (int i = 0; i < n; ++i) {
-        const bool geladen = messen([&z] { return ErgebnisseLaden(z); }, laden, ladenCpu);
+        const bool geladen =
+            messen([&z] { return static_cast<bool>(ErgebnisseLaden(z)); }, laden, ladenCpu);
         if (!geladen || z.ergebnisse.AnzahlMessungen != Ergebnisse::Kapazitaet) {
             std::fprintf(stderr, "Laden fehlgeschlagen\n");
             return 2;
         }
-        if (!messen([&z] { return ErgebnisseSpeichern(z); }, speichern, speichernCpu)) {
+        if (!messen([&z] { return static_cast<bool>(ErgebnisseSpeichern(z)); }, speichern,
+                    speichernCpu)) {
             std::fprintf(stderr, "Speichern fehlgeschlagen\n");
             return 2;
         }

@@ -91,6 +91,28 @@ int main(int argc, char** argv) {
     laufAnhaengen(e, {2024, 6, 3}, {11, 20, 0}, 310, zeitreihe(Ergebnisse::MaxReaktionen, 230), 4);
     laufAnhaengen(e, {2024, 6, 4}, {11, 25, 40}, 305, zeitreihe(30, 230), 1);
     gut &= schreiben(ordner, "ergebnisse", "volle_Zeitreihe_Stats.dat", ergebnisseKodieren(e));
+    // Large files: as many runs as the store keeps, and forty runs of a thousand times (80 KB);
+    // and a count beyond the capacity with a record more than the store takes.
+    e.leeren();
+    for (int k = 0; k < Ergebnisse::Kapazitaet; ++k)
+        laufAnhaengen(e, QDate(2020, 1, 1).addDays(k), {10, 0, 0}, 320, zeitreihe(10, 240), 1);
+    gut &= schreiben(ordner, "ergebnisse", "tausend_Laeufe_Stats.dat", ergebnisseKodieren(e));
+    e.leeren();
+    for (int k = 0; k < 40; ++k)
+        laufAnhaengen(e, QDate(2023, 1, 2).addDays(k), {9, 0, 0}, 300,
+                      zeitreihe(Ergebnisse::MaxReaktionen, 220), 0);
+    gut &= schreiben(ordner, "ergebnisse", "lange_Laeufe_Stats.dat", ergebnisseKodieren(e));
+    e.leeren();
+    QByteArray uebervoll = ergebnisseKodieren(e);
+    uebervoll[0] = static_cast<char>((Ergebnisse::Kapazitaet + 1) & 0xFF);
+    uebervoll[1] = static_cast<char>((Ergebnisse::Kapazitaet + 1) >> 8);
+    for (int k = 0; k <= Ergebnisse::Kapazitaet; ++k) {
+        QByteArray satz(48, '\0');
+        satz[0] = 7;
+        satz[10] = 7;
+        uebervoll += satz;
+    }
+    gut &= schreiben(ordner, "ergebnisse", "ueber_der_Kapazitaet_Stats.dat", uebervoll);
 
     // A screen of 1920 x 1080 pixels at 15 twips each.
     Optionen o;

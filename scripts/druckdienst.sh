@@ -15,6 +15,11 @@
 # there too, so a later run cleans up after one that was killed. The CUPS-PDF configuration is not
 # touched: its output folder (Out in /etc/cups/cups-pdf.conf, ${HOME}/PDF on Debian) is read, and
 # the tests remove the files they made.
+#
+# The folder of the runs (/tmp/glitzer-druckdienst-<uid>, where every run of the user finds it) is
+# private: made with mode 0700, and refused when it is a link, belongs to another user or holds a
+# link, a special file or another user's file, since as root the clean-up acts on what it finds
+# there.
 
 druckdienst_warteschlange=Glitzer-PDF
 druckdienst_abweisend=Glitzer-PDF-abweisend
@@ -48,8 +53,40 @@ _druckdienst_ist_cupsd() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = cupsd ]; }
 # Gone, or a zombie nobody reaps (the cupsd started here belongs to no shell that waits for it).
 _druckdienst_beendet() { ! _druckdienst_ist_cupsd "$1" || grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 
+# The folder of the runs exists, is a folder of this user's own that nobody else may write, and
+# holds nothing another user could have planted.
+_druckdienst_zustand_pruefen() {
+    local ordner="$druckdienst_zustand" rechte fremd
+    # Another user may have made it first: what is there is checked either way.
+    [ -e "$ordner" ] || [ -L "$ordner" ] || mkdir -m 700 "$ordner" 2> /dev/null || true
+    if [ -L "$ordner" ] || [ ! -d "$ordner" ]; then
+        echo "druckdienst: $ordner is a link or not a folder; refusing to use it" >&2
+        return 1
+    fi
+    if [ "$(stat -c %u "$ordner")" != "$(id -u)" ]; then
+        echo "druckdienst: $ordner belongs to another user; refusing to use it" >&2
+        return 1
+    fi
+    rechte=$(stat -c %a "$ordner")
+    if [ $((8#$rechte & 8#077)) -ne 0 ]; then
+        # Left by an older version of this script: the user's own, so it is made private.
+        echo "druckdienst: $ordner had mode $rechte; now 700"
+        chmod 700 "$ordner" || return 1
+    fi
+    fremd=$(find "$ordner" -mindepth 1 \( ! -type f ! -type d \) -print -quit)
+    if [ -z "$fremd" ]; then
+        fremd=$(find "$ordner" -mindepth 1 ! -user "$(id -u)" -print -quit)
+    fi
+    if [ -n "$fremd" ]; then
+        echo "druckdienst: $ordner holds $fremd (a link, a special file or another user's);" \
+            "refusing to use it" >&2
+        return 1
+    fi
+}
+
 # Runs the command under the lock of all test runs of this user.
 _druckdienst_gesperrt() {
+    _druckdienst_zustand_pruefen || return 1
     mkdir -p "$druckdienst_zustand/laeufe"
     exec {_druckdienst_sperre}>>"$druckdienst_zustand/sperre"
     flock -x "$_druckdienst_sperre"
@@ -150,13 +187,21 @@ _druckdienst_aufraeumen_gesperrt() {
     local name pid
     if [ -f "$druckdienst_zustand/warteschlangen" ]; then
         while read -r name; do
-            _druckdienst_als_root lpadmin -x "$name" || true
+            # Only the queues this script adds, whatever the file says.
+            case "$name" in
+                "$druckdienst_warteschlange" | "$druckdienst_abweisend")
+                    _druckdienst_als_root lpadmin -x "$name" || true
+                    ;;
+                *) echo "druckdienst: not removing the unknown queue '$name'" >&2 ;;
+            esac
         done < "$druckdienst_zustand/warteschlangen"
         rm -f "$druckdienst_zustand/warteschlangen"
     fi
     if [ -f "$druckdienst_zustand/cupsd" ]; then
         pid=$(cat "$druckdienst_zustand/cupsd")
-        _druckdienst_als_root kill "$pid" || true
+        # A process id, and still the cupsd started here.
+        case "$pid" in '' | *[!0-9]*) pid=0 ;; esac
+        [ "$pid" -gt 0 ] && _druckdienst_ist_cupsd "$pid" && { _druckdienst_als_root kill "$pid" || true; }
         _druckdienst_warten_bis 30 _druckdienst_beendet "$pid" ||
             echo "druckdienst: cupsd ($pid) did not stop within 30 s" >&2
         rm -f "$druckdienst_zustand/cupsd"

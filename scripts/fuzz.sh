@@ -22,17 +22,19 @@ for p in "${pakete[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
 done
 if [ ${#fehlend[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+    als_root=()
+    [ "$(id -u)" -ne 0 ] && als_root=(sudo)
+    # env inside sudo: sudo resets the environment, and apt must not ask questions.
+    "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
 fi
 
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 > /dev/null
 cmake --build build-fuzz
 
-ziele=(ergebnisse optionen personenzahl personenliste kennung)
+ziele=(ergebnisse optionen personenzahl personenliste kennung dateiablage)
 mkdir -p build-fuzz/funde build-fuzz/protokolle
 
 laufen() {

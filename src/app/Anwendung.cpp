@@ -85,9 +85,15 @@ int anwendungAusfuehren(int argc, char** argv) {
         return 1;
     }
 
+    // The data beside the program stay in use when that folder cannot be written, so that its
+    // persons are shown; the user learns at once why nothing can be saved.
+    if (!ordner.schreibprobe)
+        meldungen.zeigen(datenordnerNurLesbarText(ordner));
+
     ProgrammZustand zustand(ordner);
-    // What a save cut short by a crash or a power loss left behind.
+    // What a save or a deletion cut short by a crash or a power loss left behind.
     liegengebliebeneSpeicherdateienEntfernen(zustand);
+    unterbrocheneLoeschungenAbschliessen(zustand);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
     PulseKlang klang;

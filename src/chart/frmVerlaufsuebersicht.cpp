@@ -687,8 +687,8 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
 void frmVerlaufsübersicht::zurueck() {
     if (verlassen_ || druckLaeuft_)
         return;
-    if (!OptionenSpeichern(*d_.zustand))
-        d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
+    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+        d_.meldungen->zeigen(speicherfehlerText(e));
     weiterZu(Ziel::Hauptmenue);
 }
 

@@ -1,11 +1,14 @@
 #include "core/Datenablage.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "core/Dateien.h"
 #include "core/Kennung.h"
@@ -23,43 +26,41 @@ Kennungslage lageDerKennung(const ProgrammZustand& z) {
     return kennungPruefen(kennung).isEmpty() ? Kennungslage::Brauchbar : Kennungslage::Unbrauchbar;
 }
 
-// Runs `arbeit` on the current person's files: nothing to do (true) without a current person,
-// refused (false) for an unusable identifier.
+// Runs `arbeit` on the current person's files: nothing to do without a current person, refused
+// for an unusable identifier.
 template <typename Arbeit>
-bool mitPersonendateien(const ProgrammZustand& z, Arbeit arbeit) {
+Dateiergebnis mitPersonendateien(const ProgrammZustand& z, Arbeit arbeit) {
     switch (lageDerKennung(z)) {
         case Kennungslage::Leer:
-            return true;
+            return Dateiergebnis::gelungen();
         case Kennungslage::Unbrauchbar:
-            return false;
+            return Dateiergebnis::mit(
+                Dateifehler::UnbrauchbarerName,
+                z.datenordner() + QLatin1Char('/') + z.personen.Personenkennung);
         case Kennungslage::Brauchbar:
             return arbeit();
     }
-    return false;
+    return Dateiergebnis::mit(Dateifehler::Sonstiger, z.datenordner());
 }
 
-// A name beside `pfad` that nothing has: the file's name with six letters or digits appended,
-// as an interrupted save leaves it, so that the next start removes what a crash left moved
-// aside.
-QString freierBeiseiteName(const QString& pfad) {
-    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        QString name = pfad + QLatin1Char('.');
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(62)]);
-        const QFileInfo info(name);
-        if (!info.exists() && !info.isSymLink())
-            return name;
+bool umbenennen(const QString& von, const QString& nach) {
+    return ::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+}
+
+Dateiergebnis listenlesefehler(ProgrammZustand& z, const Dateiergebnis& e) {
+    if (!e) {
+        z.personenlisteLesbar = false;
+        z.personenlisteFehler = e;
     }
-    return {};
+    return e;
 }
 
 }  // namespace
 
-bool OptionenLaden(ProgrammZustand& z) {
+Dateiergebnis OptionenLaden(ProgrammZustand& z) {
     return mitPersonendateien(z, [&z] {
         QByteArray daten;
-        const bool gelesen = dateiLesenOderAnlegen(z.optionendatei(), daten);
+        const Dateiergebnis gelesen = dateiLesenOderAnlegen(z.optionendatei(), daten);
         // Even when reading failed the record is filled (with zeros), so that a new person
         // never takes over the settings of the person chosen before.
         optionenDekodieren(daten, z.optionen);
@@ -67,69 +68,69 @@ bool OptionenLaden(ProgrammZustand& z) {
     });
 }
 
-bool OptionenSpeichern(ProgrammZustand& z) {
+Dateiergebnis OptionenSpeichern(ProgrammZustand& z) {
     return mitPersonendateien(
         z, [&z] { return dateiUeberschreiben(z.optionendatei(), optionenKodieren(z.optionen)); });
 }
 
-bool ErgebnisseLaden(ProgrammZustand& z) {
+Dateiergebnis ErgebnisseLaden(ProgrammZustand& z) {
     return mitPersonendateien(z, [&z] {
         QByteArray daten;
-        const bool gelesen = dateiLesenOderAnlegen(z.ergebnisdatei(), daten);
+        const Dateiergebnis gelesen = dateiLesenOderAnlegen(z.ergebnisdatei(), daten);
         ergebnisseDekodieren(daten, z.ergebnisse);
         return gelesen;
     });
 }
 
-bool ErgebnisseSpeichern(ProgrammZustand& z) {
+Dateiergebnis ErgebnisseSpeichern(ProgrammZustand& z) {
     return mitPersonendateien(z, [&z] {
         return dateiUeberschreiben(z.ergebnisdatei(), ergebnisseKodieren(z.ergebnisse));
     });
 }
 
-bool PersonenzahlLaden(ProgrammZustand& z) {
+Dateiergebnis PersonenzahlLaden(ProgrammZustand& z) {
     QByteArray daten;
-    const bool gelesen = dateiLesenOderAnlegen(z.personenzahldatei(), daten);
-    z.personenlisteLesbar = gelesen;
+    const Dateiergebnis gelesen = dateiLesenOderAnlegen(z.personenzahldatei(), daten);
+    z.personenlisteLesbar = true;
+    z.personenlisteFehler = {};
     z.personen.AnzahlPersonen = personenzahlDekodieren(daten);
-    return gelesen;
+    return listenlesefehler(z, gelesen);
 }
 
-bool PersonenzahlSpeichern(ProgrammZustand& z) {
+Dateiergebnis PersonenzahlSpeichern(ProgrammZustand& z) {
     if (!z.personenlisteLesbar)
-        return false;
+        return z.personenlisteFehler;
     // The list file never holds more than the capacity, so neither may the count.
     const auto anzahl =
         static_cast<int16_t>(std::clamp<int>(z.personen.AnzahlPersonen, 0, Personen::Kapazitaet));
     return dateiUeberschreiben(z.personenzahldatei(), personenzahlKodieren(anzahl));
 }
 
-bool PersonenlisteLaden(ProgrammZustand& z) {
+Dateiergebnis PersonenlisteLaden(ProgrammZustand& z) {
     // A missing list reads as one without items: no person is current and the list is empty.
     QByteArray daten;
-    const bool gelesen = dateiLesen(z.personenlistendatei(), daten);
-    if (!gelesen)
-        z.personenlisteLesbar = false;
+    const Dateiergebnis gelesen = dateiLesen(z.personenlistendatei(), daten);
     personenlisteDekodieren(daten, z.personen);
-    return gelesen;
+    return listenlesefehler(z, gelesen);
 }
 
-bool PersonenlisteSpeichern(ProgrammZustand& z) {
+Dateiergebnis PersonenlisteSpeichern(ProgrammZustand& z) {
     if (!z.personenlisteLesbar)
-        return false;
+        return z.personenlisteFehler;
     if (z.personen.AnzahlPersonen <= 0)
-        return true;
+        return Dateiergebnis::gelungen();
     Personen zuSchreiben = z.personen;
     if (lageDerKennung(z) == Kennungslage::Unbrauchbar)
         zuSchreiben.Personenkennung.clear();
     return dateiErsetzen(z.personenlistendatei(), personenlisteKodieren(zuSchreiben));
 }
 
-bool PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher) {
-    if (!PersonenlisteSpeichern(z))
-        return false;
-    if (PersonenzahlSpeichern(z))
-        return true;
+Dateiergebnis PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher) {
+    if (const Dateiergebnis e = PersonenlisteSpeichern(z); !e)
+        return e;
+    const Dateiergebnis zahl = PersonenzahlSpeichern(z);
+    if (zahl)
+        return zahl;
     // Best effort: the old list with the old count is the state before the change. Should this
     // write fail too, the reader's clamping to the count still yields the old persons.
     if (vorher.AnzahlPersonen > 0) {
@@ -138,52 +139,62 @@ bool PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher) {
         PersonenlisteSpeichern(z);
         z.personen = std::move(neu);
     }
-    return false;
+    return zahl;
+}
+
+QString beiseitegelegterName(const QString& datei) {
+    return datei + QStringLiteral(".geloescht");
 }
 
 Personendateiloeschung::Personendateiloeschung(const ProgrammZustand& z)
-    : ohnePerson_(lageDerKennung(z) == Kennungslage::Leer) {
+    : datenordner_(z.datenordner()) {
     if (lageDerKennung(z) == Kennungslage::Brauchbar)
         dateien_ = {z.optionendatei(), z.ergebnisdatei()};
 }
 
-bool Personendateiloeschung::beiseitelegen() {
-    // Without a current person there is nothing to do; an unusable identifier names no file.
-    if (dateien_.isEmpty())
-        return ohnePerson_;
+Dateiergebnis Personendateiloeschung::beiseitelegen() {
     for (const QString& name : dateien_) {
-        const QFileInfo info(name);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        // A folder of that name is not the person's file; it is not deleted with the person.
-        if (info.isDir() && !info.isSymLink()) {
+        bool vorhanden = false;
+        // A link or a folder of that name is not the person's file: it is not deleted with it.
+        Dateiergebnis e = gewoehnlicheDateiOderNichts(name, vorhanden);
+        if (e && vorhanden && !umbenennen(name, beiseitegelegterName(name)))
+            e = Dateiergebnis::ausFehlernummer(errno, name);
+        if (!e) {
             zuruecklegen();
-            return false;
+            return e;
         }
-        const QString beiseite = freierBeiseiteName(name);
-        if (beiseite.isEmpty() || !QFile::rename(name, beiseite)) {
-            zuruecklegen();
-            return false;
-        }
-        verschoben_.push_back({name, beiseite});
+        if (vorhanden)
+            beiseite_ << name;
     }
-    return true;
+    // Both names are gone from the folder on the disk before the person list changes.
+    if (!beiseite_.isEmpty())
+        if (const Dateiergebnis e = ordnerSynchronisieren(datenordner_); !e) {
+            zuruecklegen();
+            return e;
+        }
+    return Dateiergebnis::gelungen();
 }
 
-bool Personendateiloeschung::zuruecklegen() {
-    bool alle = true;
-    for (const Verschoben& v : verschoben_)
-        alle = QFile::rename(v.beiseite, v.name) && alle;
-    verschoben_.clear();
-    return alle;
+Dateiergebnis Personendateiloeschung::zuruecklegen() {
+    Dateiergebnis ergebnis;
+    for (const QString& name : beiseite_)
+        if (!umbenennen(beiseitegelegterName(name), name) && ergebnis)
+            ergebnis = Dateiergebnis::ausFehlernummer(errno, name);
+    beiseite_.clear();
+    ordnerSynchronisieren(datenordner_);
+    return ergebnis;
 }
 
-bool Personendateiloeschung::entfernen() {
-    bool alle = true;
-    for (const Verschoben& v : verschoben_)
-        alle = QFile::remove(v.beiseite) && alle;
-    verschoben_.clear();
-    return alle;
+Dateiergebnis Personendateiloeschung::entfernen() {
+    Dateiergebnis ergebnis;
+    for (const QString& name : beiseite_) {
+        const QString beiseite = beiseitegelegterName(name);
+        if (::unlink(QFile::encodeName(beiseite).constData()) != 0 && ergebnis)
+            ergebnis = Dateiergebnis::ausFehlernummer(errno, beiseite);
+    }
+    beiseite_.clear();
+    ordnerSynchronisieren(datenordner_);
+    return ergebnis;
 }
 
 int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z) {
@@ -206,14 +217,51 @@ int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z) {
     return entfernt;
 }
 
-bool PersonendateienLoeschen(ProgrammZustand& z) {
-    Personendateiloeschung loeschung(z);
-    return loeschung.beiseitelegen() && loeschung.entfernen();
+int unterbrocheneLoeschungenAbschliessen(const ProgrammZustand& z) {
+    static const QRegularExpression muster(QStringLiteral("^(.+)_(Opt|Stats)\\.dat\\.geloescht$"));
+    const QDir ordner(z.datenordner());
+    const QStringList namen = ordner.entryList({QStringLiteral("*.geloescht")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    if (namen.isEmpty())
+        return 0;
+
+    // Read as the main menu reads them, but nothing is created.
+    QByteArray zahl;
+    QByteArray liste;
+    if (!dateiLesen(z.personenzahldatei(), zahl) || !dateiLesen(z.personenlistendatei(), liste))
+        return 0;
+    Personen personen;
+    personen.AnzahlPersonen = personenzahlDekodieren(zahl);
+    personenlisteDekodieren(liste, personen);
+
+    int erledigt = 0;
+    for (const QString& name : namen) {
+        const QRegularExpressionMatch treffer = muster.match(name);
+        const QString beiseite = ordner.filePath(name);
+        bool vorhanden = false;
+        if (!treffer.hasMatch() || !gewoehnlicheDateiOderNichts(beiseite, vorhanden) || !vorhanden)
+            continue;
+        const QString datei = beiseite.chopped(QStringLiteral(".geloescht").size());
+        if (personen.position(treffer.captured(1)) > 0) {
+            bool belegt = false;
+            // Never over a file of that name: the deletion had moved it away, so one there now is
+            // newer. The set-aside one then stays where it is.
+            if (gewoehnlicheDateiOderNichts(datei, belegt) && !belegt &&
+                umbenennen(beiseite, datei))
+                ++erledigt;
+        } else if (QFile::remove(beiseite)) {
+            ++erledigt;
+        }
+    }
+    ordnerSynchronisieren(z.datenordner());
+    return erledigt;
 }
 
-QString speicherfehlerText(const ProgrammZustand& z) {
-    return QStringLiteral(
-               "Die Daten konnten nicht gespeichert werden.\r\n"
-               "Bitte prüfen Sie, ob der Ordner\r\n%1\r\nvorhanden und beschreibbar ist.")
-        .arg(QDir::toNativeSeparators(z.datenordner()));
+Dateiergebnis PersonendateienLoeschen(ProgrammZustand& z) {
+    return mitPersonendateien(z, [&z] {
+        Personendateiloeschung loeschung(z);
+        if (const Dateiergebnis e = loeschung.beiseitelegen(); !e)
+            return e;
+        return loeschung.entfernen();
+    });
 }

@@ -3,62 +3,67 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/Dateiergebnis.h"
 #include "core/ProgrammZustand.h"
 
 // The program's data files, read and written at the moments the screens decide.
-// The per-person operations (settings, results, deletion) do nothing and return true when
-// Personenkennung is empty, and touch no file and return false when the identifier is not usable
-// as part of a file name (kennungPruefen). PersonenlisteSpeichern writes an unusable current
-// identifier as the empty text. Every operation returns false when a file could not be written;
-// a reader returns false when its file could not be created or read, and then fills the state
-// as from an empty file. A file that exists but cannot be read is never written over.
+// The per-person operations (settings, results, deletion) do nothing and succeed when
+// Personenkennung is empty, and touch no file and fail with Dateifehler::UnbrauchbarerName when
+// the identifier is not usable as part of a file name (kennungPruefen). PersonenlisteSpeichern
+// writes an unusable current identifier as the empty text. Every operation says why a file could
+// not be written; a reader says why its file could not be read, and then fills the state as from
+// an empty file. A file that exists but cannot be read is never written over; a link in place of
+// a data file is neither read nor written (see Dateien.h).
 
-bool OptionenLaden(ProgrammZustand& z);
-bool OptionenSpeichern(ProgrammZustand& z);
+Dateiergebnis OptionenLaden(ProgrammZustand& z);
+Dateiergebnis OptionenSpeichern(ProgrammZustand& z);
 
-bool ErgebnisseLaden(ProgrammZustand& z);
-bool ErgebnisseSpeichern(ProgrammZustand& z);
+Dateiergebnis ErgebnisseLaden(ProgrammZustand& z);
+Dateiergebnis ErgebnisseSpeichern(ProgrammZustand& z);
 
-bool PersonenzahlLaden(ProgrammZustand& z);
-bool PersonenzahlSpeichern(ProgrammZustand& z);
-bool PersonenlisteLaden(ProgrammZustand& z);
-bool PersonenlisteSpeichern(ProgrammZustand& z);
+// The person list readers also set personenlisteLesbar and personenlisteFehler.
+Dateiergebnis PersonenzahlLaden(ProgrammZustand& z);
+Dateiergebnis PersonenzahlSpeichern(ProgrammZustand& z);
+Dateiergebnis PersonenlisteLaden(ProgrammZustand& z);
+Dateiergebnis PersonenlisteSpeichern(ProgrammZustand& z);
 
 // Saves the count and the list after persons were added or removed, the list first: until the
 // count follows, a reader takes only as many items as the old count says, which are then the
 // old persons (an added one is last) or the remaining ones (the list got shorter). When the
-// count cannot be saved, the list is written back as it was in `vorher`. False when either
+// count cannot be saved, the list is written back as it was in `vorher`. Fails when either
 // failed; the caller then restores its list in memory.
-bool PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher);
+Dateiergebnis PersonenzahlUndListeSpeichern(ProgrammZustand& z, const Personen& vorher);
 
 // Removes the settings and results files of the current person, both or neither; a missing
 // file is no error.
-bool PersonendateienLoeschen(ProgrammZustand& z);
+Dateiergebnis PersonendateienLoeschen(ProgrammZustand& z);
 
-// Deleting a person's two files as one step: both are first moved aside under temporary names,
-// so that either both go or neither does, and can be put back when the person list cannot be
-// saved afterwards.
+// Deleting a person's two files as one step, also across a crash: both are first set aside under
+// the names "<file>.geloescht", can be put back when the person list cannot be saved, and are
+// removed once it is saved without the person. Should the program end in between, the next start
+// (unterbrocheneLoeschungenAbschliessen) puts them back while the person is still listed and
+// removes them once it is not.
 class Personendateiloeschung {
 public:
     explicit Personendateiloeschung(const ProgrammZustand& z);
 
-    // Moves the settings and results files of the current person aside; a missing file is no
-    // error. False (and nothing moved) when one of them cannot be moved or is not a file.
-    bool beiseitelegen();
-    // Puts the moved files back under their names.
-    bool zuruecklegen();
-    // Removes the moved files for good.
-    bool entfernen();
+    // Sets the settings and results files of the current person aside; a missing file is no
+    // error, and an identifier that cannot name files has none. Fails (and nothing stays set
+    // aside) when one of them cannot be moved or is not a regular file.
+    Dateiergebnis beiseitelegen();
+    // Puts the files set aside back under their names.
+    Dateiergebnis zuruecklegen();
+    // Removes the files set aside for good.
+    Dateiergebnis entfernen();
 
 private:
-    struct Verschoben {
-        QString name;
-        QString beiseite;
-    };
-    bool ohnePerson_ = false;
+    QString datenordner_;
     QStringList dateien_;
-    std::vector<Verschoben> verschoben_;
+    QStringList beiseite_;
 };
+
+// The name a file of a deleted person has until the deletion is complete.
+QString beiseitegelegterName(const QString& datei);
 
 // Removes what a save cut short by a crash or a power loss left in the data folder: a temporary
 // file named after one of the program's data files with a dot and six letters or digits
@@ -66,6 +71,8 @@ private:
 // number of files removed.
 int liegengebliebeneSpeicherdateienEntfernen(const ProgrammZustand& z);
 
-// Told when a person file or the person list could not be written, naming the data folder so
-// the therapist knows where to look.
-QString speicherfehlerText(const ProgrammZustand& z);
+// Completes what a deletion cut short left in the data folder, as read from init.dat and
+// list.dat: a person's files set aside are put back while the person is listed, and removed when
+// it is not. Nothing is done while the person list cannot be read. Returns the number of files
+// put back or removed.
+int unterbrocheneLoeschungenAbschliessen(const ProgrammZustand& z);

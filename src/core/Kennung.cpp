@@ -4,8 +4,8 @@
 
 namespace {
 
-// The identifier becomes part of two file names (identifier + "_Stats.dat" is the longer) and
-// QSaveFile adds a temporary suffix of 7 characters while saving. 60 characters of
+// The identifier becomes part of two file names (identifier + "_Stats.dat" is the longer); a save
+// adds a temporary suffix of 7 characters, a deletion one of 10 (".geloescht"). 60 characters of
 // Windows-1252 take at most 180 bytes in UTF-8, well below the 255 bytes a file name may have.
 constexpr qsizetype hoechstlaenge = 60;
 

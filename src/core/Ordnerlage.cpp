@@ -1,19 +1,28 @@
 #include "core/Ordnerlage.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <cerrno>
+
+#include "core/Dateien.h"
 
 namespace {
 
-// A real write tells more than the permission bits: a stick mounted read-only, or a folder only
-// root may write, shows up here.
-bool nimmtDateienAuf(const QString& ordner) {
-    if (!QFileInfo(ordner).isDir())
-        return false;
-    QTemporaryFile probe(ordner + QStringLiteral("/.schreibprobe-XXXXXX"));
-    return probe.open();
+// A real write tells more than the permission bits: a stick mounted read-only, a folder only
+// root may write or a file system without free inodes shows up here.
+Dateiergebnis schreibprobe(const QString& ordner) {
+    QByteArray vorlage = QFile::encodeName(ordner + QStringLiteral("/.schreibprobe-XXXXXX"));
+    const int fd = ::mkstemp(vorlage.data());
+    if (fd < 0)
+        return Dateiergebnis::ausFehlernummer(errno, ordner);
+    ::close(fd);
+    ::unlink(vorlage.constData());
+    return Dateiergebnis::gelungen();
 }
 
 QString nebenOderInstalliert(const QString& programmordner, const QString& name) {
@@ -27,7 +36,8 @@ QString nebenOderInstalliert(const QString& programmordner, const QString& name)
 
 Ordnerlage Ordnerlage::imProgrammordner(const QString& programmordner) {
     return {programmordner + QStringLiteral("/Daten"), programmordner + QStringLiteral("/Bilder"),
-            programmordner + QStringLiteral("/Audio"), programmordner + QStringLiteral("/Bilder")};
+            programmordner + QStringLiteral("/Audio"), programmordner + QStringLiteral("/Bilder"),
+            Dateiergebnis::gelungen()};
 }
 
 Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdgDatenordner,
@@ -37,9 +47,10 @@ Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdg
     lage.klaenge = nebenOderInstalliert(programmordner, QStringLiteral("Audio"));
 
     const QString portabel = programmordner + QStringLiteral("/Daten");
-    if (nimmtDateienAuf(portabel)) {
+    if (QFileInfo(portabel).isDir()) {
         lage.daten = portabel;
         lage.eigeneBilder = programmordner + QStringLiteral("/Bilder");
+        lage.schreibprobe = schreibprobe(portabel);
         return lage;
     }
     // The XDG base directory rules: a relative value counts as unset.
@@ -54,14 +65,21 @@ Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdg
 
 QString ordnerlageAnlegen(const Ordnerlage& lage) {
     for (const QString& ordner : {lage.daten, lage.eigeneBilder}) {
-        if (!QDir().mkpath(ordner) || !QFileInfo(ordner).isDir())
+        if (const Dateiergebnis e = privatenOrdnerAnlegen(ordner); !e)
             return QStringLiteral(
-                       "Der Ordner für Ihre Daten konnte nicht angelegt werden:\r\n%1\r\n"
-                       "Bitte prüfen Sie die Zugriffsrechte und den freien Platz auf dem "
-                       "Datenträger.")
-                .arg(QDir::toNativeSeparators(ordner));
+                       "Der Ordner für Ihre Daten konnte nicht angelegt werden:\r\n%1\r\n%2")
+                .arg(QDir::toNativeSeparators(ordner), dateifehlerGrund(e));
     }
     return {};
+}
+
+QString datenordnerNurLesbarText(const Ordnerlage& lage) {
+    return QStringLiteral(
+               "Im Datenordner\r\n%1\r\nkann nichts gespeichert werden.\r\n%2\r\n"
+               "Die vorhandenen Daten lassen sich ansehen (Statistik und Verlaufsgrafik); neue "
+               "Personen, Einstellungen und Trainingsergebnisse können erst gespeichert werden, "
+               "wenn der Ordner wieder beschreibbar ist.")
+        .arg(QDir::toNativeSeparators(lage.daten), dateifehlerGrund(lage.schreibprobe));
 }
 
 Ordnerlage ordnerlageDesProgramms() {

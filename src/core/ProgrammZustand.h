@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/Dateiergebnis.h"
 #include "core/Ergebnisse.h"
 #include "core/Laufzustand.h"
 #include "core/Optionen.h"
@@ -28,8 +29,9 @@ struct ProgrammZustand {
     Ergebnisse ergebnisse;
     Personen personen;
     // False while init.dat or list.dat exists but cannot be read: then neither file is written,
-    // so that the persons in it are not lost.
+    // so that the persons in it are not lost. `personenlisteFehler` says which file and why.
     bool personenlisteLesbar = true;
+    Dateiergebnis personenlisteFehler;
     Laufzustand lauf;
 
     QColor Hintergrundfarbe;

@@ -51,8 +51,9 @@ HauptmenueAblauf::HauptmenueAblauf(ProgrammZustand& z, Meldungen& m) : z_(z), m_
 
 QString HauptmenueAblauf::laden() {
     z_.NeueKennungEingegeben = 0;
+    gemeldeterListenfehler_ = {};
     PersonenzahlLaden(z_);
-    bool gelesen = true;
+    Dateiergebnis gelesen;
     if (z_.personen.AnzahlPersonen > 0) {
         PersonenlisteLaden(z_);
         gelesen = ErgebnisseLaden(z_);
@@ -63,10 +64,14 @@ QString HauptmenueAblauf::laden() {
         z_.personen.Personenkennung.clear();
         z_.ergebnisse.leeren();
     }
-    gelesen = OptionenLaden(z_) && gelesen;
+    const Dateiergebnis optionen = OptionenLaden(z_);
+    if (gelesen)
+        gelesen = optionen;
     if (!z_.personenlisteLesbar)
         return personenlisteUnlesbarText(z_);
-    return gelesen ? QString() : personendatenUnlesbarText(z_);
+    if (gelesen.fehler == Dateifehler::UnbrauchbarerName)
+        return ungueltigerListeneintragText(z_.personen.Personenkennung);
+    return gelesen ? QString() : personendatenUnlesbarText(z_, gelesen);
 }
 
 QStringList HauptmenueAblauf::sortierteKennungen() const {
@@ -100,7 +105,9 @@ bool HauptmenueAblauf::fokusVerloren() {
         OptionenLaden(z_);
         ErgebnisseLaden(z_);
     }
-    listeSpeichern();
+    // The focus comes and goes without the user asking for a save: a failure already told is
+    // not told again on every change of focus.
+    listeSpeichern(Meldung::NurNeueFehler);
     return true;
 }
 
@@ -116,9 +123,11 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
         return ausgang;
     }
     // Before anything is created or read: the identifier must be usable as part of a file name.
+    // One that came with the list can only be removed.
     const QString grund = kennungPruefen(kennung);
     if (!grund.isEmpty()) {
-        m_.zeigen(grund);
+        const bool gelistet = z_.NeueKennungEingegeben == 0 && z_.personen.position(kennung) > 0;
+        m_.zeigen(gelistet ? ungueltigerListeneintragText(kennung) : grund);
         ausgang.fokus = Fokus::Personenfeld;
         return ausgang;
     }
@@ -142,8 +151,8 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
             ausgang.fokus = Fokus::Personenfeld;
             return ausgang;
         }
-        if (!personAnlegen()) {
-            m_.zeigen(speicherfehlerText(z_));
+        if (const Dateiergebnis e = personAnlegen(); !e) {
+            fehlerMelden(e);
             ausgang.fokus = Fokus::Personenfeld;
             return ausgang;
         }
@@ -152,11 +161,11 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
         // The list was saved with the person; the loads below are those of every action.
     }
 
-    const bool gelesen = personendatenLaden();
+    const Dateiergebnis gelesen = personendatenLaden();
     listeSpeichern();
     if (!gelesen) {
         // Going on would show (and later save) empty data in place of the person's own.
-        m_.zeigen(personendatenUnlesbarText(z_));
+        m_.zeigen(personendatenUnlesbarText(z_, gelesen));
         ausgang.fokus = Fokus::Personenfeld;
         return ausgang;
     }
@@ -176,30 +185,34 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     return ausgang;
 }
 
-bool HauptmenueAblauf::personAnlegen() {
+Dateiergebnis HauptmenueAblauf::personAnlegen() {
     Personen& p = z_.personen;
     const Personen vorher = p;
     const auto neu = static_cast<int16_t>(p.AnzahlPersonen + 1);
     p.AnzahlPersonen = neu;
     p.Personenliste[static_cast<size_t>(neu)] = p.Personenkennung;
-    if (!PersonenzahlUndListeSpeichern(z_, vorher)) {
+    if (const Dateiergebnis e = PersonenzahlUndListeSpeichern(z_, vorher); !e) {
         // The files hold the old persons: so does the list in memory, nothing half created.
         p = vorher;
-        return false;
+        return e;
     }
     z_.NeueKennungEingegeben = 0;
-    return true;
+    return Dateiergebnis::gelungen();
 }
 
 // Both loads run even when the first fails, so that no data of the person chosen before stay.
-bool HauptmenueAblauf::personendatenLaden() {
-    const bool optionen = OptionenLaden(z_);
-    const bool ergebnisse = ErgebnisseLaden(z_);
-    return optionen && ergebnisse;
+Dateiergebnis HauptmenueAblauf::personendatenLaden() {
+    const Dateiergebnis optionen = OptionenLaden(z_);
+    const Dateiergebnis ergebnisse = ErgebnisseLaden(z_);
+    return optionen ? ergebnisse : optionen;
 }
 
 bool HauptmenueAblauf::loeschenMoeglich() {
-    if (!kennungBrauchbar(z_.personen.Personenkennung))
+    const QString& kennung = z_.personen.Personenkennung;
+    // A listed identifier that cannot name files can still leave the list (no file is touched);
+    // a typed one is simply not used.
+    const bool gelistet = z_.NeueKennungEingegeben == 0 && z_.personen.position(kennung) > 0;
+    if (kennung.isEmpty() || (!kennungBrauchbar(kennung) && !gelistet))
         return false;
     if (!z_.personenlisteLesbar) {
         m_.zeigen(personenlisteUnlesbarText(z_));
@@ -221,10 +234,21 @@ void HauptmenueAblauf::beenden() {
     listeSpeichern();
 }
 
-void HauptmenueAblauf::listeSpeichern() {
+void HauptmenueAblauf::listeSpeichern(Meldung meldung) {
     // An unreadable list is never written; the user was told when the menu opened.
     if (!z_.personenlisteLesbar)
         return;
-    if (!PersonenlisteSpeichern(z_))
-        m_.zeigen(speicherfehlerText(z_));
+    const Dateiergebnis e = PersonenlisteSpeichern(z_);
+    if (e) {
+        gemeldeterListenfehler_ = {};
+        return;
+    }
+    if (meldung == Meldung::NurNeueFehler && e == gemeldeterListenfehler_)
+        return;
+    fehlerMelden(e);
+}
+
+void HauptmenueAblauf::fehlerMelden(const Dateiergebnis& e) {
+    gemeldeterListenfehler_ = e;
+    m_.zeigen(speicherfehlerText(e));
 }

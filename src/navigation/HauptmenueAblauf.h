@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Dateiergebnis.h"
+
 class Meldungen;
 struct ProgrammZustand;
 
@@ -44,8 +46,9 @@ public:
     // Confirms the identifier (creating a typed new person), loads and checks for the action.
     Ausgang aktion(Aktion a);
 
-    // The delete screen is opened only for an identifier that can name files, and only while
-    // the person list can be read (else the user is told why not).
+    // The delete screen is opened only for an identifier that can name files or stands in the
+    // list (such an entry is removed without touching files), and only while the person list can
+    // be read (else the user is told why not).
     bool loeschenMoeglich();
 
     // Leaving by "&Zurück" or "&Beenden": an unconfirmed typed identifier is dropped and the
@@ -54,10 +57,15 @@ public:
     void beenden();
 
 private:
-    bool personAnlegen();
-    bool personendatenLaden();
-    void listeSpeichern();
+    enum class Meldung { JederFehler, NurNeueFehler };
+
+    Dateiergebnis personAnlegen();
+    Dateiergebnis personendatenLaden();
+    void listeSpeichern(Meldung meldung = Meldung::JederFehler);
+    void fehlerMelden(const Dateiergebnis& e);
 
     ProgrammZustand& z_;
     Meldungen& m_;
+    // The last failure to save the list that was told; cleared by a save that works.
+    Dateiergebnis gemeldeterListenfehler_;
 };

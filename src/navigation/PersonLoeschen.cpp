@@ -8,33 +8,32 @@
 
 namespace {
 
-QString nichtGeloeschtText(const ProgrammZustand& z) {
+QString nichtGeloeschtText(const QString& kennung, const Dateiergebnis& fehler) {
     return QStringLiteral(
                "Der Datensatz zu %1 konnte nicht gelöscht werden; es wurde nichts verändert.\r\n"
-               "Bitte prüfen Sie, ob seine Dateien im Ordner\r\n%2\r\n"
-               "schreibgeschützt oder von einem anderen Programm geöffnet sind.")
-        .arg(z.personen.Personenkennung, QDir::toNativeSeparators(z.datenordner()));
+               "Die Datei\r\n%2\r\nkonnte nicht entfernt werden.\r\n%3")
+        .arg(kennung, QDir::toNativeSeparators(fehler.datei), dateifehlerGrund(fehler));
 }
 
-QString listeNichtGespeichertText(const ProgrammZustand& z, bool dateienZurueck) {
-    const QString folge = dateienZurueck ? QStringLiteral("Es wurde nichts verändert.")
-                                         : QStringLiteral(
-                                               "Seine Dateien liegen unter einem vorläufigen "
-                                               "Namen noch im Ordner.");
+QString listeNichtGespeichertText(const QString& kennung, const Dateiergebnis& fehler,
+                                  bool dateienZurueck) {
+    const QString folge = dateienZurueck
+                              ? QStringLiteral("Es wurde nichts verändert.")
+                              : QStringLiteral(
+                                    "Seine Dateien liegen unter einem vorläufigen Namen noch im "
+                                    "Ordner; beim nächsten Programmstart werden sie zurückgelegt.");
     return QStringLiteral(
                "Der Datensatz zu %1 konnte nicht gelöscht werden, weil die Personenliste nicht "
-               "gespeichert werden konnte. %2\r\n"
-               "Bitte prüfen Sie, ob der Ordner\r\n%3\r\nvorhanden und beschreibbar ist.")
-        .arg(z.personen.Personenkennung, folge, QDir::toNativeSeparators(z.datenordner()));
+               "gespeichert werden konnte. %2\r\n%3")
+        .arg(kennung, folge, speicherfehlerText(fehler));
 }
 
-QString restNichtEntferntText(const QString& kennung, const ProgrammZustand& z) {
+QString restNichtEntferntText(const QString& kennung, const Dateiergebnis& fehler) {
     return QStringLiteral(
-               "%1 wurde aus der Personenliste entfernt, aber seine Dateien konnten nicht "
-               "vollständig gelöscht werden.\r\n"
-               "Sie werden beim nächsten Programmstart entfernt. Falls sie bleiben, prüfen Sie "
-               "bitte den Ordner\r\n%2")
-        .arg(kennung, QDir::toNativeSeparators(z.datenordner()));
+               "%1 wurde aus der Personenliste entfernt, aber die Datei\r\n%2\r\n"
+               "konnte nicht gelöscht werden.\r\n%3\r\n"
+               "Das Programm versucht es bei jedem Start erneut.")
+        .arg(kennung, QDir::toNativeSeparators(fehler.datei), dateifehlerGrund(fehler));
 }
 
 }  // namespace
@@ -50,11 +49,11 @@ QString personLoeschen(ProgrammZustand& z) {
         if (p.Personenliste[static_cast<size_t>(i)] == p.Personenkennung)
             z.LoeschPosition = static_cast<int16_t>(i);
 
-    // Both files are moved aside first: either both go or neither does.
+    // Both files are set aside first: either both go or neither does, also across a crash.
     Personendateiloeschung dateien(z);
-    if (!dateien.beiseitelegen()) {
+    if (const Dateiergebnis e = dateien.beiseitelegen(); !e) {
         PersonenlisteSpeichern(z);
-        return nichtGeloeschtText(z);
+        return nichtGeloeschtText(p.Personenkennung, e);
     }
 
     const Personen vorher = p;
@@ -66,13 +65,14 @@ QString personLoeschen(ProgrammZustand& z) {
     }
     p.Personenkennung.clear();
 
-    if (!PersonenzahlUndListeSpeichern(z, vorher)) {
+    if (const Dateiergebnis e = PersonenzahlUndListeSpeichern(z, vorher); !e) {
         // The person stays listed and current, with its files back in place.
         p = vorher;
-        return listeNichtGespeichertText(z, dateien.zuruecklegen());
+        const bool zurueck = static_cast<bool>(dateien.zuruecklegen());
+        return listeNichtGespeichertText(vorher.Personenkennung, e, zurueck);
     }
-    if (!dateien.entfernen())
-        return restNichtEntferntText(vorher.Personenkennung, z);
+    if (const Dateiergebnis e = dateien.entfernen(); !e)
+        return restNichtEntferntText(vorher.Personenkennung, e);
     return {};
 }
 

@@ -8,8 +8,11 @@ struct ProgrammZustand;
 // others keep their order), the person's settings and results files are deleted, no person is
 // current any more, and count and list are saved. When the files cannot be deleted, or the list
 // cannot be saved, the person stays in the list and current with both files, so that nothing is
-// left half removed. Nothing is done while the person list cannot be read. Returns the message
-// for the user, empty when all went well.
+// left half removed; a crash in between is completed at the next start
+// (unterbrocheneLoeschungenAbschliessen). An identifier from the list that cannot name files is
+// removed from the list without touching any file. Nothing is done while the person list cannot
+// be read. Returns the message for the user, naming the file and the cause, empty when all went
+// well.
 QString personLoeschen(ProgrammZustand& z);
 
 // The confirmation question, naming the identifier on a line of its own.

@@ -10,20 +10,23 @@ QString herstelleradresse() {
 
 QString personenlisteUnlesbarText(const ProgrammZustand& z) {
     return QStringLiteral(
-               "Die Personenliste konnte nicht gelesen werden.\r\n"
-               "Bitte prüfen Sie die Dateien init.dat und list.dat im Ordner\r\n%1\r\n"
-               "(Zugriffsrechte, Datenträger).\r\n"
+               "Die Personenliste konnte nicht gelesen werden.\r\n%1\r\n"
                "Bis sie wieder gelesen werden kann, werden keine Personen angezeigt, angelegt oder "
                "gelöscht, und die Liste wird nicht überschrieben.")
-        .arg(QDir::toNativeSeparators(z.datenordner()));
+        .arg(lesefehlerText(z.personenlisteFehler));
 }
 
-QString personendatenUnlesbarText(const ProgrammZustand& z) {
-    const QString& kennung = z.personen.Personenkennung;
+QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler) {
     return QStringLiteral(
-               "Die Daten von %1 konnten nicht gelesen werden.\r\n"
-               "Bitte prüfen Sie die Dateien %1_Opt.dat und %1_Stats.dat im Ordner\r\n%2\r\n"
-               "(Zugriffsrechte, Datenträger).\r\n"
-               "Damit nichts verloren geht, werden sie nicht überschrieben.")
-        .arg(kennung, QDir::toNativeSeparators(z.datenordner()));
+               "Die Daten von %1 konnten nicht gelesen werden.\r\n%2\r\n"
+               "Damit nichts verloren geht, wird diese Datei nicht überschrieben.")
+        .arg(z.personen.Personenkennung, lesefehlerText(fehler));
+}
+
+QString ungueltigerListeneintragText(const QString& kennung) {
+    return QStringLiteral(
+               "Die Personenliste enthält die Kennung „%1“, die nicht Teil eines Dateinamens sein "
+               "kann. Zu ihr werden keine Daten gelesen oder gespeichert.\r\n"
+               "Mit „Datensatz löschen“ können Sie sie aus der Liste entfernen.")
+        .arg(kennung);
 }

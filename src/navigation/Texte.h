@@ -11,9 +11,14 @@ struct ProgrammZustand;
 // The maker's contact address in three lines, on the welcome screen and in the Info message.
 QString herstelleradresse();
 
-// Told while init.dat or list.dat exists but cannot be read: no person is shown, none can be
-// created or deleted, and neither file is written.
+// Told while init.dat or list.dat exists but cannot be read: which file and why; no person is
+// shown, none can be created or deleted, and neither file is written.
 QString personenlisteUnlesbarText(const ProgrammZustand& z);
 
-// Told when the current person's settings or results file exists but cannot be read.
-QString personendatenUnlesbarText(const ProgrammZustand& z);
+// Told when the current person's settings or results file `fehler.datei` exists but cannot be
+// read: that file is never written over.
+QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler);
+
+// Told for an identifier from list.dat that cannot be part of a file name (written there by hand
+// or by another program): no file is read or written for it, and it can be removed from the list.
+QString ungueltigerListeneintragText(const QString& kennung);

@@ -77,12 +77,14 @@ void frmAbschied::ende() {
 }
 
 void frmAbschied::speichern() {
-    const bool optionen = OptionenSpeichern(*d_.zustand);
+    Dateiergebnis fehler = OptionenSpeichern(*d_.zustand);
     // An unreadable person list is never written; the main menu said so already.
-    const bool liste = !d_.zustand->personenlisteLesbar || PersonenlisteSpeichern(*d_.zustand);
+    if (d_.zustand->personenlisteLesbar)
+        if (const Dateiergebnis liste = PersonenlisteSpeichern(*d_.zustand); fehler && !liste)
+            fehler = liste;
     // Told once: the program ends anyway, but the therapist must know that changes are lost.
-    if ((!optionen || !liste) && !fehlerGemeldet_) {
+    if (!fehler && !fehlerGemeldet_) {
         fehlerGemeldet_ = true;
-        d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
+        d_.meldungen->zeigen(speicherfehlerText(fehler));
     }
 }

@@ -68,8 +68,8 @@ void frmPatientenkennungLöschen::nein() {
     if (erledigt_)
         return;
     erledigt_ = true;
-    if (!PersonenlisteSpeichern(*d_.zustand))
-        d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
+    if (const Dateiergebnis e = PersonenlisteSpeichern(*d_.zustand); !e)
+        d_.meldungen->zeigen(speicherfehlerText(e));
     zumHauptmenue();
 }
 

@@ -60,12 +60,16 @@ const QString sollUeberToleranz = QStringLiteral(
     "(Toleranzwert) nicht unterschreiten.");
 const QString adaptivPlusOhneLauf =
     QStringLiteral("Für die Wahl dieses Modus muss mindestens schon einmal trainiert worden sein.");
-const QString nichtGelesen = QStringLiteral(
-    "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt "
-    "werden die Standardeinstellungen; die Datei bleibt unverändert.");
-const QString nichtGespeichert = QStringLiteral(
-    "Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob in "
-    "den Ordner „Daten“ des Programms geschrieben werden kann.");
+QString nichtGelesen(const Dateiergebnis& fehler) {
+    return QStringLiteral(
+               "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt "
+               "werden die Standardeinstellungen; die Datei bleibt unverändert.\r\n") +
+           dateifehlerZusatz(fehler);
+}
+QString nichtGespeichert(const Dateiergebnis& fehler) {
+    return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\r\n") +
+           dateifehlerZusatz(fehler);
+}
 const QString feldOhneZahl = QStringLiteral("Bitte geben Sie in jedes Feld eine Zahl ein.");
 const QString adaptiv2NurAnzeige = QStringLiteral(
     "Wenn Sie selbst eine bestimmte Sollzeit einzustellen möchten, wählen Sie "
@@ -131,9 +135,9 @@ void Optionsregeln::oeffnen() {
     if (z_.Bildpfad.isEmpty())
         z_.Bildpfad = z_.StandardBildpfad;
 
-    const bool gelesen = OptionenLaden(z_);
+    const Dateiergebnis gelesen = OptionenLaden(z_);
     if (!gelesen)
-        meldungen_.zeigen(nichtGelesen);
+        meldungen_.zeigen(nichtGelesen(gelesen));
     bildBeimOeffnenLaden();
     formular_.anzeigen();
 
@@ -142,10 +146,10 @@ void Optionsregeln::oeffnen() {
         // be read, it is left as it is: the user was told, and "&Weiter" stores what is shown.
         standardeinstellung();
         if (gelesen) {
-            if (OptionenSpeichern(z_))
+            if (const Dateiergebnis e = OptionenSpeichern(z_); e)
                 OptionenLaden(z_);
             else
-                meldungen_.zeigen(nichtGespeichert);
+                meldungen_.zeigen(nichtGespeichert(e));
         }
     }
     // Whoever trained at least once with "adaptiv" continues from the last run's proposal.
@@ -330,8 +334,8 @@ bool Optionsregeln::ableitenUndSpeichern() {
     lauf.ErfolgZuwachs = erfolgZuwachsBerechnen(o_);
     o_.Sollzeit = int16(Feld::Soll);
 
-    if (!OptionenSpeichern(z_)) {
-        meldungen_.zeigen(nichtGespeichert);
+    if (const Dateiergebnis e = OptionenSpeichern(z_); !e) {
+        meldungen_.zeigen(nichtGespeichert(e));
         return false;
     }
     return true;

@@ -143,14 +143,14 @@ CsvExportErgebnis csvExportieren(const Ergebnisse& e, const QString& personenken
     const QString einzelzeitenPfad = verzeichnis.filePath(einzelzeitenName);
     const QString messungenPfad = verzeichnis.filePath(messungenName);
 
-    if (!dateiErsetzen(einzelzeitenPfad, einzelzeitenAlsCsv(e))) {
-        ergebnis.meldung = exportDateiFehlerText(einzelzeitenName, ordner);
+    if (const Dateiergebnis f = dateiErsetzen(einzelzeitenPfad, einzelzeitenAlsCsv(e)); !f) {
+        ergebnis.meldung = exportDateiFehlerText(einzelzeitenName, ordner, f);
         return ergebnis;
     }
     ergebnis.einzelzeitenPfad = einzelzeitenPfad;
 
-    if (!dateiErsetzen(messungenPfad, messungenAlsCsv(e))) {
-        ergebnis.meldung = exportNurEinzelzeitenText(messungenName, ordner, einzelzeitenPfad);
+    if (const Dateiergebnis f = dateiErsetzen(messungenPfad, messungenAlsCsv(e)); !f) {
+        ergebnis.meldung = exportNurEinzelzeitenText(messungenName, ordner, f, einzelzeitenPfad);
         return ergebnis;
     }
     ergebnis.messungenPfad = messungenPfad;
@@ -168,17 +168,15 @@ QString exportGelungenText(const QString& messungenPfad, const QString& einzelze
         .arg(anzeigepfad(messungenPfad), anzeigepfad(einzelzeitenPfad));
 }
 
-QString exportDateiFehlerText(const QString& dateiname, const QString& ordner) {
-    return QStringLiteral(
-               "Die Datei „%1“ konnte nicht im Ordner „%2“ gespeichert werden. Bitte prüfen Sie, "
-               "ob der Ordner beschreibbar ist, genug freier Platz bleibt und eine dort schon "
-               "vorhandene Datei dieses Namens lesbar ist.")
-        .arg(dateiname, anzeigepfad(ordner));
+QString exportDateiFehlerText(const QString& dateiname, const QString& ordner,
+                              const Dateiergebnis& fehler) {
+    return QStringLiteral("Die Datei „%1“ konnte nicht im Ordner „%2“ gespeichert werden. %3")
+        .arg(dateiname, anzeigepfad(ordner), dateifehlerGrund(fehler));
 }
 
 QString exportNurEinzelzeitenText(const QString& messungenDateiname, const QString& ordner,
-                                  const QString& einzelzeitenPfad) {
-    return exportDateiFehlerText(messungenDateiname, ordner) +
+                                  const Dateiergebnis& fehler, const QString& einzelzeitenPfad) {
+    return exportDateiFehlerText(messungenDateiname, ordner, fehler) +
            QStringLiteral(" Gespeichert wurden nur die Einzelzeiten, in „%1“.")
                .arg(anzeigepfad(einzelzeitenPfad));
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/Dateiergebnis.h"
 #include "core/Ergebnisse.h"
 
 // Export of a person's runs as two CSV files for a spreadsheet: "<Kennung>_Messungen.csv" with
@@ -39,7 +40,8 @@ struct CsvExportErgebnis {
 };
 
 // Writes both files into `ordner`, each crash-safely (a temporary file, synced, renamed over
-// the old one); an existing file of that name that cannot be read is not replaced. The folder
+// the old one); an existing file of that name that cannot be read, or a link or folder in its
+// place, is not replaced (nothing is written through a link to elsewhere). The folder
 // must exist: a folder that vanished since it was chosen (a removed USB stick) is not made anew.
 //
 // The single times are written first: they are by far the larger file, so a full disk usually stops
@@ -52,8 +54,10 @@ CsvExportErgebnis csvExportieren(const Ergebnisse& e, const QString& personenken
 // The texts of the export, for the screen to show.
 QString exportOrdnerTitel();  // caption of the folder dialog
 QString exportGelungenText(const QString& messungenPfad, const QString& einzelzeitenPfad);
-QString exportDateiFehlerText(const QString& dateiname, const QString& ordner);
+// A file that could not be written, with the cause ("Der Datenträger ist voll.").
+QString exportDateiFehlerText(const QString& dateiname, const QString& ordner,
+                              const Dateiergebnis& fehler);
 QString exportNurEinzelzeitenText(const QString& messungenDateiname, const QString& ordner,
-                                  const QString& einzelzeitenPfad);
+                                  const Dateiergebnis& fehler, const QString& einzelzeitenPfad);
 QString exportOrdnerFehltText(const QString& ordner);
 QString exportKennungFehlerText(const QString& personenkennung);

@@ -295,8 +295,8 @@ void frmStatistik::exportieren() {
 void frmStatistik::zurueck() {
     if (verlassen_)
         return;
-    if (!OptionenSpeichern(*d_.zustand))
-        d_.meldungen->zeigen(speicherfehlerText(*d_.zustand));
+    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+        d_.meldungen->zeigen(speicherfehlerText(e));
     weiterZu(Ziel::Hauptmenue);
 }
 

@@ -17,10 +17,11 @@ namespace {
 
 const QString zuWenigGueltig = QStringLiteral(
     "Zum Abspeichern einer Trainingseinheit müssen mindestens 4 gültige Reaktionen vorliegen.");
-const QString nichtGespeichert = QStringLiteral(
-    "Das Ergebnis konnte nicht gespeichert werden.\r\n\r\nDie Ergebnisdatei im "
-    "Ordner „Daten“ lässt sich nicht lesen oder nicht schreiben. Bitte prüfen "
-    "Sie, ob der Ordner beschreibbar ist.");
+QString nichtGespeichert(const Dateiergebnis& fehler) {
+    return QStringLiteral("Das Ergebnis konnte nicht gespeichert werden.\r\n\r\n") +
+           dateifehlerZusatz(fehler);
+}
+
 }  // namespace
 
 frmSpeichern::frmSpeichern(Dienste& d)
@@ -131,8 +132,8 @@ void frmSpeichern::nein() {
 void frmSpeichern::laufSpeichern() {
     ProgrammZustand& z = *d_.zustand;
     // Without the stored runs as they are on disk, writing the file would lose them.
-    if (!ErgebnisseLaden(z)) {
-        d_.meldungen->zeigen(nichtGespeichert);
+    if (const Dateiergebnis e = ErgebnisseLaden(z); !e) {
+        d_.meldungen->zeigen(nichtGespeichert(e));
         return;
     }
     const Anhaengeergebnis ergebnis = laufAnhaengen(z, zelle_, d_.uhr->jetzt());
@@ -140,8 +141,8 @@ void frmSpeichern::laufSpeichern() {
         d_.meldungen->zeigen(meldung);
     if (!ergebnis.angehaengt)
         return;
-    if (!ErgebnisseSpeichern(z))
-        d_.meldungen->zeigen(nichtGespeichert);
+    if (const Dateiergebnis e = ErgebnisseSpeichern(z); !e)
+        d_.meldungen->zeigen(nichtGespeichert(e));
 }
 
 void frmSpeichern::zumHauptmenue() {

@@ -277,13 +277,18 @@ TEST_F(Datenablage, SchreibgeschuetzterDatenordnerMeldetFehlerUndLaesstDieAltenD
         }
         z.ergebnisse.Median[1] = 999;
         z.personen.Personenliste[1] = "Anne";
-        EXPECT_FALSE(ErgebnisseSpeichern(z));
-        EXPECT_FALSE(OptionenSpeichern(z));
-        EXPECT_FALSE(PersonenlisteSpeichern(z));
-        EXPECT_FALSE(PersonenzahlSpeichern(z));
+        for (const Dateiergebnis& e : {ErgebnisseSpeichern(z), OptionenSpeichern(z),
+                                       PersonenlisteSpeichern(z), PersonenzahlSpeichern(z)}) {
+            EXPECT_EQ(e.fehler, Dateifehler::KeineBerechtigung);
+            EXPECT_TRUE(e.datei.startsWith(daten + "/")) << e.datei.toStdString();
+        }
+        // A person without files reads as one without data: nothing unreadable is there, and
+        // nothing can be created.
         alsPerson("Neu");
-        EXPECT_FALSE(ErgebnisseLaden(z)) << "a new results file cannot be created";
+        EXPECT_TRUE(ErgebnisseLaden(z));
+        EXPECT_TRUE(OptionenLaden(z));
         EXPECT_EQ(z.ergebnisse.AnzahlMessungen, 0);
+        EXPECT_EQ(z.optionen.AnzahlX, 0);
     }
     QFile::setPermissions(daten, rechte);
     EXPECT_EQ(abbild(umgebung.ordner()), vorher);

@@ -50,11 +50,12 @@ public:
 
 }  // namespace
 
-TEST(Ordnerlage, DatenDanebenNurWennDerOrdnerDaIstUndDateienAufnimmtSonstImXdgOrdner) {
+TEST(Ordnerlage, DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner) {
     const Fall faelle[] = {
         {"daneben, XDG gesetzt", Daten::daneben, Xdg::gesetzt, true, true},
         {"daneben, ohne Bilder daneben", Daten::daneben, Xdg::leer, false, true},
-        {"daneben nur lesbar", Daten::danebenNurLesbar, Xdg::gesetzt, true, false},
+        // Its persons are shown, not an empty list elsewhere; the probe says why it is read-only.
+        {"daneben nur lesbar", Daten::danebenNurLesbar, Xdg::gesetzt, true, true},
         {"Daten ist eine Datei", Daten::danebenAlsDatei, Xdg::gesetzt, true, false},
         {"fehlt, XDG gesetzt", Daten::fehlt, Xdg::gesetzt, false, false},
         {"fehlt, XDG leer", Daten::fehlt, Xdg::leer, false, false},
@@ -88,9 +89,23 @@ TEST(Ordnerlage, DatenDanebenNurWennDerOrdnerDaIstUndDateienAufnimmtSonstImXdgOr
                   f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Bilder");
         EXPECT_EQ(lage.klaenge, f.bilderDaneben ? a.programm() + "/Audio" : installiert + "/Audio");
 
+        const Dateiergebnis probe = lage.schreibprobe;
+        if (f.daten == Daten::danebenNurLesbar) {
+            EXPECT_EQ(probe.fehler, Dateifehler::KeineBerechtigung);
+            EXPECT_EQ(probe.datei, a.programm() + "/Daten");
+            const QString text = datenordnerNurLesbarText(lage);
+            EXPECT_TRUE(text.startsWith("Im Datenordner\r\n" + a.programm() +
+                                        "/Daten\r\n"
+                                        "kann nichts gespeichert werden.\r\nEs fehlt die "
+                                        "Berechtigung"))
+                << text.toStdString();
+        } else {
+            EXPECT_TRUE(probe);
+        }
+
         // Working it out creates nothing and leaves nothing behind.
         EXPECT_FALSE(QFileInfo::exists(eigener));
-        if (f.daten == Daten::daneben) {
+        if (f.daten == Daten::daneben || f.daten == Daten::danebenNurLesbar) {
             EXPECT_TRUE(QDir(a.programm() + "/Daten")
                             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                             .isEmpty());

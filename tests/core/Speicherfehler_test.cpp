@@ -42,10 +42,10 @@ void personenAnlegen(ProgrammZustand& z, int anzahl, int laenge) {
 
 struct Fall {
     const char* name;
-    const char* datei;                          // below Daten/
-    std::function<bool(ProgrammZustand&)> alt;  // writes the old file
-    std::function<bool(ProgrammZustand&)> neu;  // changes the state and saves
-    qint64 neueGroesse;                         // about how large the new file is
+    const char* datei;                                   // below Daten/
+    std::function<Dateiergebnis(ProgrammZustand&)> alt;  // writes the old file
+    std::function<Dateiergebnis(ProgrammZustand&)> neu;  // changes the state and saves
+    qint64 neueGroesse;                                  // about how large the new file is
 };
 
 const Fall faelle[] = {
@@ -130,7 +130,8 @@ std::string speichernMitPlatz(const Fall& f, qint64 frei, volle_festplatte::Art*
         [&]() -> std::string {
             if (alt.isEmpty() || alt == "<unlesbar>")
                 return "the old file was not written";
-            const bool gespeichert = f.neu(z);
+            const Dateiergebnis ergebnis = f.neu(z);
+            const bool gespeichert = static_cast<bool>(ergebnis);
             const bool passt = frei >= f.neueGroesse + 4096;
             const QByteArray jetzt = dateiInhalt(pfad);
             const QStringList namen =
@@ -139,6 +140,14 @@ std::string speichernMitPlatz(const Fall& f, qint64 frei, volle_festplatte::Art*
             if (gespeichert != passt)
                 fehler += passt ? "the save failed with room enough; "
                                 : "a save that did not fit reported success; ";
+            // The tmpfs is full (ENOSPC); the fallback limits the file size (EFBIG): both are
+            // told as a full disk, naming the file.
+            if (!passt &&
+                (ergebnis.fehler != Dateifehler::DatentraegerVoll || ergebnis.datei != pfad ||
+                 !speicherfehlerText(ergebnis).endsWith("Der Datenträger ist voll.")))
+                fehler +=
+                    "the cause is not a full disk: " + speicherfehlerText(ergebnis).toStdString() +
+                    "; ";
             if (!passt && jetzt != alt)
                 fehler += "the old file changed (" + std::to_string(alt.size()) + " -> " +
                           std::to_string(jetzt.size()) + " bytes); ";
@@ -169,34 +178,36 @@ struct Stoerung {
     const char* name;
     std::function<bool(const QString& pfad)> anlegen;
     bool braeuchteRechte;  // only meaningful when this process obeys file permissions
+    Dateifehler grund;     // what reading and saving tell
 };
 
 const Stoerung stoerungen[] = {
-    {"Ordner", [](const QString& p) { return QDir().mkpath(p); }, false},
+    {"Ordner", [](const QString& p) { return QDir().mkpath(p); }, false, Dateifehler::KeineDatei},
     {"FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; },
-     false},
-    {"Verweis auf /dev/zero", [](const QString& p) { return QFile::link("/dev/zero", p); }, false},
+     false, Dateifehler::KeineDatei},
+    {"Verweis auf /dev/zero", [](const QString& p) { return QFile::link("/dev/zero", p); }, false,
+     Dateifehler::Verweis},
     {"größer als 16 MiB",
      [](const QString& p) {
          QFile f(p);
          return f.open(QIODevice::WriteOnly) && f.resize(HoechsteDateigroesse + 1);
      },
-     false},
+     false, Dateifehler::ZuGross},
     {"ohne Leserecht",
      [](const QString& p) {
          QFile f(p);
          return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\x05\x00", 2)) == 2 &&
                 f.setPermissions(QFileDevice::WriteOwner);
      },
-     true},
+     true, Dateifehler::KeineBerechtigung},
 };
 
 // What a therapist could lose: every data file, read and written through the program's own
 // operations.
 struct Datei {
     const char* name;
-    std::function<bool(ProgrammZustand&)> laden;
-    std::function<bool(ProgrammZustand&)> speichern;
+    std::function<Dateiergebnis(ProgrammZustand&)> laden;
+    std::function<Dateiergebnis(ProgrammZustand&)> speichern;
 };
 
 const Datei dateien[] = {
@@ -245,8 +256,13 @@ TEST(Speicherfehler, UnlesbareDateienWerdenNichtGelesenUndNieUeberschrieben) {
                 QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 continue;
             }
-            EXPECT_FALSE(d.laden(z));
-            EXPECT_FALSE(d.speichern(z));
+            const Dateiergebnis erwartet{s.grund, 0, pfad};
+            const auto ohneNummer = [](Dateiergebnis e) {
+                e.fehlernummer = 0;
+                return e;
+            };
+            EXPECT_EQ(ohneNummer(d.laden(z)), erwartet);
+            EXPECT_EQ(ohneNummer(d.speichern(z)), erwartet);
             EXPECT_EQ(zustandVon(pfad), vorher);
             EXPECT_EQ(QDir(z.datenordner())
                           .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),

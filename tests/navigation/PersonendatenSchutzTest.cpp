@@ -48,7 +48,7 @@ TEST(PersonendatenSchutz, UnlesbarePersonenlisteWirdGemeldetUndNichtUeberschrieb
 TEST(PersonendatenSchutz, UnlesbareDatenEinerPersonHaltenDieAktionAn) {
     const struct {
         const char* unlesbar;
-        bool (*speichern)(ProgrammZustand&);
+        Dateiergebnis (*speichern)(ProgrammZustand&);
     } faelle[] = {{"Daten/Anna_Stats.dat", ErgebnisseSpeichern},
                   {"Daten/Anna_Opt.dat", OptionenSpeichern}};
     for (const auto& [unlesbar, speichern] : faelle) {
@@ -59,7 +59,12 @@ TEST(PersonendatenSchutz, UnlesbareDatenEinerPersonHaltenDieAktionAn) {
 
         HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
         const QString meldung = ablauf.laden();
-        EXPECT_TRUE(meldung.startsWith("Die Daten von Anna konnten nicht gelesen werden."));
+        // The file and the cause, and a promise the program keeps (the save below is refused).
+        EXPECT_EQ(meldung, "Die Daten von Anna konnten nicht gelesen werden.\r\nDie Datei\r\n" +
+                               u.ordner() + "/" + unlesbar +
+                               "\r\nkonnte nicht gelesen werden.\r\nAn ihrer Stelle liegt keine "
+                               "gewöhnliche Datei, sondern z. B. ein Ordner.\r\nDamit nichts "
+                               "verloren geht, wird diese Datei nicht überschrieben.");
         for (Aktion a : {Aktion::Training, Aktion::Statistik, Aktion::Verlaufsgrafik}) {
             const auto ausgang = ablauf.aktion(a);
             EXPECT_FALSE(ausgang.weiter);
@@ -123,7 +128,10 @@ TEST(PersonendatenSchutz, AnlegenMitVollerPlatteLaesstDieListe) {
             std::string f;
             if (ablauf.aktion(Aktion::Training).weiter)
                 f += "went on; ";
-            if (u.meldungen.texte != QStringList{speicherfehlerText(z)})
+            const QString voll =
+                "Die Datei\r\n" + z.personenlistendatei() +
+                "\r\nkonnte nicht gespeichert werden.\r\nDer Datenträger ist voll.";
+            if (u.meldungen.texte != QStringList{voll})
                 f += "messages: " + u.meldungen.texte.join('|').toStdString() + "; ";
             if (u.lesen("Daten/list.dat") != listenBytes("Anna", {"Anna", "Bert"}) ||
                 u.lesen("Daten/init.dat") != QByteArray("\x02\x00", 2))
@@ -149,6 +157,69 @@ TEST(PersonendatenSchutz, EineNichtVerschiebbareDateiLaesstAuchDieAndere) {
     EXPECT_EQ(datenordnerInhalt(u),
               QStringList({"Bert_Opt.dat", "Bert_Stats.dat", "init.dat", "list.dat"}));
     EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("Bert", {"Anna", "Bert"}));
+}
+
+TEST(PersonendatenSchutz, FehlschlagBeimFokuswechselWirdEinmalGemeldet) {
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    const std::string fehler = volle_festplatte::ausfuehren(
+        z.datenordner(), 0,
+        [&] {
+            personenSpeichern(u, {"Anna", "Bert"}, "Anna");
+        },
+        [&]() -> std::string {
+            HauptmenueAblauf ablauf(z, u.meldungen);
+            ablauf.laden();
+            ablauf.kennungGetippt("Carl");
+            // The box itself takes the focus away and gives it back: no new box for that.
+            for (int i = 0; i < 4; ++i)
+                ablauf.fokusVerloren();
+            std::string f;
+            if (u.meldungen.texte.size() != 1 ||
+                !u.meldungen.texte[0].endsWith("Der Datenträger ist voll."))
+                f += "after focus changes: " + u.meldungen.texte.join('|').toStdString() + "; ";
+            // An action the user asks for is told once, also when the cause is the same.
+            ablauf.aktion(Aktion::Training);
+            if (u.meldungen.texte.size() != 2)
+                f += "after the action: " + u.meldungen.texte.join('|').toStdString() + "; ";
+            return f;
+        });
+    EXPECT_EQ(fehler, "");
+}
+
+TEST(PersonendatenSchutz, UngueltigerListeneintragWirdGenanntUndLaesstSichEntfernen) {
+    for (const char* kennung : {"../x", "a/b", "..", "Zeile\tmit Tab"}) {
+        SCOPED_TRACE(kennung);
+        TestUmgebung u;
+        personenSpeichern(u, {"Anna", kennung, "Bert"}, kennung);
+        u.schreiben("Daten/Anna_Opt.dat", QByteArray(74, '\1'));
+        const QStringList programmordner =
+            QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+        const QString hinweis = ungueltigerListeneintragText(kennung);
+        EXPECT_EQ(hinweis, QStringLiteral("Die Personenliste enthält die Kennung „") + kennung +
+                               "“, die nicht Teil eines Dateinamens sein kann. Zu ihr werden "
+                               "keine Daten gelesen oder gespeichert.\r\nMit „Datensatz "
+                               "löschen“ können Sie sie aus der Liste entfernen.");
+        EXPECT_EQ(ablauf.laden(), hinweis);
+        EXPECT_TRUE(ablauf.sortierteKennungen().contains(kennung)) << "shown in the box";
+        EXPECT_FALSE(ablauf.aktion(Aktion::Statistik).weiter);
+        EXPECT_EQ(u.meldungen.texte, QStringList{hinweis});
+
+        ASSERT_TRUE(ablauf.loeschenMoeglich());
+        EXPECT_EQ(personLoeschen(*u.zustand), QString());
+        EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("", {"Anna", "Bert"}));
+        EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x02\x00", 2));
+        EXPECT_EQ(datenordnerInhalt(u), QStringList({"Anna_Opt.dat", "init.dat", "list.dat"}));
+        EXPECT_EQ(QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  programmordner)
+            << "nothing made beside the data folder";
+
+        // Typed, not listed: still not used for anything, nor deleted.
+        ablauf.kennungGetippt(kennung);
+        EXPECT_FALSE(ablauf.loeschenMoeglich());
+    }
 }
 
 }  // namespace

@@ -214,7 +214,10 @@ TEST_F(StartUndAbschied, AbschiedMeldetEinmalWennNichtsGespeichertWerdenKann) {
     auto* s = new frmAbschied(u.dienste);
     s->oeffnen();
     u.warten.alleAusfuehren();
-    EXPECT_EQ(u.meldungen.texte, QStringList{speicherfehlerText(z)});
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{"Die Datei\r\n" + z.personenlistendatei() +
+                          "\r\nkonnte nicht gespeichert werden.\r\nAn ihrer Stelle liegt keine "
+                          "gewöhnliche Datei, sondern z. B. ein Ordner."});
 }
 
 }  // namespace

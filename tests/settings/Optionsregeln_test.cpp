@@ -15,12 +15,19 @@
 
 namespace {
 
-const QString nichtGelesen = QStringLiteral(
-    "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt werden die "
-    "Standardeinstellungen; die Datei bleibt unverändert.");
-const QString nichtGespeichert = QStringLiteral(
-    "Die Einstellungen konnten nicht gespeichert werden. Bitte prüfen Sie, ob in den Ordner "
-    "„Daten“ des Programms geschrieben werden kann.");
+// The messages name the settings file and the cause.
+QString nichtGelesen(const TestUmgebung& u, Dateifehler grund) {
+    return QStringLiteral(
+               "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt werden die "
+               "Standardeinstellungen; die Datei bleibt unverändert.\r\nDatei: ") +
+           u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat\r\n") +
+           dateifehlerGrund(Dateiergebnis::mit(grund, {}));
+}
+QString nichtGespeichert(const TestUmgebung& u, Dateifehler grund) {
+    return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\r\nDatei: ") +
+           u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat\r\n") +
+           dateifehlerGrund(Dateiergebnis::mit(grund, {}));
+}
 const QString adaptivPlusOhneLauf =
     QStringLiteral("Für die Wahl dieses Modus muss mindestens schon einmal trainiert worden sein.");
 const QString feldOhneZahl = QStringLiteral("Bitte geben Sie in jedes Feld eine Zahl ein.");
@@ -171,16 +178,18 @@ TEST(Optionsregeln, EroeffnungMitOderOhneLesbareEinstellungen) {
     const struct {
         const char* fall;
         bool dateiUnlesbar;
-        QStringList meldungen;
     } faelle[] = {
         // a person without settings: the defaults, stored at once
-        {"neue Person", false, {}},
+        {"neue Person", false},
         // a folder where the file belongs: the defaults are shown, the file is left alone
-        {"unlesbar", true, {nichtGelesen}},
+        {"unlesbar", true},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
         Optionsschirm t;
+        const QStringList meldungen = fall.dateiUnlesbar
+                                          ? QStringList{nichtGelesen(t.u, Dateifehler::KeineDatei)}
+                                          : QStringList{};
         if (fall.dateiUnlesbar) {
             ASSERT_TRUE(QDir(t.u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat")));
         }
@@ -188,7 +197,7 @@ TEST(Optionsregeln, EroeffnungMitOderOhneLesbareEinstellungen) {
 
         t.regeln.oeffnen();
 
-        EXPECT_EQ(t.meldungen(), fall.meldungen);
+        EXPECT_EQ(t.meldungen(), meldungen);
         t.zeigtStandardwerte();
         EXPECT_EQ(t.o(), t.standard());
         EXPECT_EQ(t.form.angezeigt, 1);
@@ -224,7 +233,7 @@ TEST(Optionsregeln, EineNeuePersonOhneSchreibrechtIstGemeldet) {
         s.regeln.oeffnen();
     }
     beschreibbar();
-    EXPECT_EQ(s.meldungen(), QStringList{nichtGespeichert});
+    EXPECT_EQ(s.meldungen(), QStringList{nichtGespeichert(s.u, Dateifehler::KeineBerechtigung)});
     s.zeigtStandardwerte();
     EXPECT_TRUE(s.datei().isEmpty());
 }
@@ -539,9 +548,10 @@ TEST(Optionsregeln, ScheitertWeiterBleibenDatensatzUndLaufWieVorher) {
                 EXPECT_EQ(t.dateiInhalt().ZellenHoehe, 1280);
             }
         }
-        EXPECT_EQ(t.meldungen(), fall.speicherbar
-                                     ? QStringList()
-                                     : (QStringList{nichtGespeichert, nichtGespeichert}));
+        EXPECT_EQ(t.meldungen(),
+                  fall.speicherbar ? QStringList()
+                                   : (QStringList{nichtGespeichert(t.u, Dateifehler::KeineDatei),
+                                                  nichtGespeichert(t.u, Dateifehler::KeineDatei)}));
         EXPECT_EQ(t.form.trainingGeoeffnet, fall.speicherbar ? 2 : 0);
     }
 }

@@ -301,6 +301,10 @@ QString unterordner(const QString& tmp) {
 
 const QString anna = QStringLiteral("Anna");
 
+Dateiergebnis grund(Dateifehler f) {
+    return Dateiergebnis::mit(f, QString());
+}
+
 const std::vector<Hindernis> hindernisse{
     {"Ordner fehlt", anna, [](const QString& tmp) { return tmp + QStringLiteral("/weg/Export"); },
      exportOrdnerFehltText, false},
@@ -329,7 +333,24 @@ const std::vector<Hindernis> hindernisse{
          return ordner;
      },
      [](const QString& ordner) {
-         return exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner);
+         return exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
+                                      grund(Dateifehler::KeineDatei));
+     },
+     false},
+    // Nothing is written through a link to a file elsewhere (its size would change here).
+    {"Verweis statt der Einzelzeiten", anna,
+     [](const QString& tmp) {
+         const QString ordner = unterordner(tmp);
+         QFile notizen(tmp + QStringLiteral("/notizen.txt"));
+         if (!notizen.open(QIODevice::WriteOnly) || notizen.write(QByteArray(99, 'n')) != 99)
+             ADD_FAILURE() << "could not make the notes";
+         notizen.close();
+         QFile::link(notizen.fileName(), ordner + QStringLiteral("/Anna_Einzelzeiten.csv"));
+         return ordner;
+     },
+     [](const QString& ordner) {
+         return exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
+                                      grund(Dateifehler::Verweis));
      },
      false},
     {"Ordner statt der Messungen", anna,
@@ -340,6 +361,7 @@ const std::vector<Hindernis> hindernisse{
      },
      [](const QString& ordner) {
          return exportNurEinzelzeitenText(QStringLiteral("Anna_Messungen.csv"), ordner,
+                                          grund(Dateifehler::KeineDatei),
                                           ordner + QStringLiteral("/Anna_Einzelzeiten.csv"));
      },
      true},
@@ -374,17 +396,19 @@ TEST(CsvExport, HindernisseWerdenGemeldetUndNichtsWirdErsetzt) {
 
 TEST(CsvExport, MeldungenNennenDateiUndOrdner) {
     EXPECT_EQ(exportDateiFehlerText(QStringLiteral("Anna_Messungen.csv"),
-                                    QStringLiteral("/home/therapie/Dokumente")),
+                                    QStringLiteral("/home/therapie/Dokumente"),
+                                    grund(Dateifehler::DatentraegerVoll)),
               QStringLiteral("Die Datei „Anna_Messungen.csv“ konnte nicht im Ordner "
-                             "„/home/therapie/Dokumente“ gespeichert werden. Bitte prüfen Sie, ob "
-                             "der Ordner beschreibbar ist, genug freier Platz bleibt und eine dort "
-                             "schon vorhandene Datei dieses Namens lesbar ist."));
+                             "„/home/therapie/Dokumente“ gespeichert werden. Der Datenträger ist "
+                             "voll."));
     EXPECT_TRUE(
         exportNurEinzelzeitenText(QStringLiteral("Anna_Messungen.csv"),
                                   QStringLiteral("/home/therapie/Dokumente"),
+                                  grund(Dateifehler::KeineBerechtigung),
                                   QStringLiteral("/home/therapie/Dokumente/"
                                                  "Anna_Einzelzeiten.csv"))
-            .endsWith(QStringLiteral("lesbar ist. Gespeichert wurden nur die Einzelzeiten, in "
+            .endsWith(QStringLiteral("Es fehlt die Berechtigung (Zugriffsrechte der Datei oder des "
+                                     "Ordners). Gespeichert wurden nur die Einzelzeiten, in "
                                      "„/home/therapie/Dokumente/Anna_Einzelzeiten.csv“.")));
     EXPECT_EQ(exportOrdnerFehltText(QStringLiteral("/media/stick")),
               QStringLiteral("Der Ordner „/media/stick“ ist nicht vorhanden. Bitte wählen Sie "
@@ -450,6 +474,7 @@ TEST(CsvExport, OhneRechteWirdNichtsErsetzt) {
         if (f.einzelzeitenGeschrieben) {
             EXPECT_EQ(r.meldung,
                       exportNurEinzelzeitenText(QStringLiteral("Anna_Messungen.csv"), ordner,
+                                                grund(Dateifehler::KeineBerechtigung),
                                                 ordner + QStringLiteral("/Anna_Einzelzeiten.csv")));
             EXPECT_EQ(dateiLesenAlsCsv(r.einzelzeitenPfad).zeilen, einzelzeitenDreiLaeufe);
             erwartet << QStringLiteral("Anna_Einzelzeiten.csv %1 Bytes")
@@ -457,7 +482,8 @@ TEST(CsvExport, OhneRechteWirdNichtsErsetzt) {
             erwartet.sort();
         } else {
             EXPECT_EQ(r.meldung,
-                      exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner));
+                      exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
+                                            grund(Dateifehler::KeineBerechtigung)));
         }
         EXPECT_EQ(bestand(ordner), erwartet);
         if (*f.gesperrt) {
@@ -493,7 +519,8 @@ TEST(CsvExport, VolleFestplatte) {
             const CsvExportErgebnis r = csvExportieren(gross, anna, ordner);
             std::string fehler;
             if (r.gelungen ||
-                r.meldung != exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner))
+                r.meldung != exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
+                                                   grund(Dateifehler::DatentraegerVoll)))
                 fehler += "reported: " + r.meldung.toStdString() + "; ";
             if (inhalt(ordner + QStringLiteral("/Anna_Messungen.csv")) != altM ||
                 inhalt(ordner + QStringLiteral("/Anna_Einzelzeiten.csv")) != altE)

@@ -213,7 +213,8 @@ TEST_F(StatistikTest, BackOnAFullOrLockedFolderSaysTheSwitchesWereNotStored) {
     klicken("checkMittelwerte");
     klicken("cmdVonStatistikZuHauptmenü");
     ASSERT_EQ(u.meldungen.texte.size(), 1);
-    EXPECT_EQ(u.meldungen.texte[0], speicherfehlerText(z()));
+    EXPECT_EQ(u.meldungen.texte[0],
+              speicherfehlerText({Dateifehler::KeineDatei, 0, z().optionendatei()}));
     EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
 }
 
