@@ -83,9 +83,9 @@ TEST(Ordnerlage, DatenDanebenNurWennDerOrdnerDaIstUndDateienAufnimmtSonstImXdgOr
             EXPECT_EQ(lage.daten, eigener + "/Daten");
             EXPECT_EQ(lage.eigeneBilder, eigener + "/Bilder");
         }
-        const QString installiert = a.wurzel.path() + "/P/share/glitzertupfjagen";
+        const QString installiert = a.wurzel.path() + "/P/share/de.torvink.Glitzertupfjagen";
         EXPECT_EQ(lage.bilder,
-                  f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Bilder");
+                  f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Standardbilder");
         EXPECT_EQ(lage.klaenge, f.bilderDaneben ? a.programm() + "/Audio" : installiert + "/Audio");
 
         // Working it out creates nothing and leaves nothing behind.
