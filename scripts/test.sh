@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (real-window tests under Xvfb, printer
 # tests on a CUPS-PDF queue: scripts/druckdienst.sh starts cupsd for them when none runs and
-# leaves CUPS as it found it, also when a test fails).
+# leaves CUPS as it found it, also when a test fails), then the Debian package's test
+# (tests/paket/paket_test.sh: builds, installs, updates and purges the package on this machine).
 #   scripts/test.sh             the build in build/
 #   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
 #                               UndefinedBehaviorSanitizer; any report fails its test
@@ -43,3 +44,5 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 druckdienst_einrichten
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$baum" --output-on-failure -j2
+# The package holds the program as built for users, not the sanitizers' build.
+[ "$bereinigt" -eq 1 ] || tests/paket/paket_test.sh

@@ -23,7 +23,8 @@ QString nebenOderInstalliert(const QString& programmordner, const QString& name,
     const QString daneben = programmordner + QLatin1Char('/') + name;
     if (QFileInfo(daneben).isDir())
         return daneben;
-    return QDir::cleanPath(programmordner + QStringLiteral("/../share/de.torvink.Glitzertupfjagen/") +
+    return QDir::cleanPath(programmordner +
+                           QStringLiteral("/../share/de.torvink.Glitzertupfjagen/") +
                            installierterName);
 }
 
