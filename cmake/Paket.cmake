@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in a build configured with -DBUILD_TESTING=OFF and
 # -DGLITZER_PAKET=ON (scripts/paket.sh does both). It holds what cmake --install installs, below
-# /usr, plus the copyright file and the changelog. Its dependencies are what dpkg-shlibdeps finds
+# /usr, plus the copyright file, the changelog and the manual page. Its dependencies are what dpkg-shlibdeps finds
 # in the binary and the packages of what Qt only loads at run time (cmake/PaketAbhaengigkeiten.cmake).
 set(GLITZER_PAKETVERSION "" CACHE STRING "Version of the Debian package (empty: the program's)")
 if(GLITZER_PAKETVERSION STREQUAL "")
@@ -9,21 +9,26 @@ else()
     set(paketversion "${GLITZER_PAKETVERSION}")
 endif()
 
-# The changelog goes in compressed, without a time stamp in the gzip header, as Debian wants it.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/paket/changelog)
-execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/paket/changelog
-                OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz RESULT_VARIABLE gzip_ergebnis)
-if(NOT gzip_ergebnis EQUAL 0)
-    message(FATAL_ERROR "gzip could not compress paket/changelog")
-endif()
+# The changelog and the manual page go in compressed, without a time stamp in the gzip header, as
+# Debian wants them.
+foreach(datei changelog Glitzertupfjagen.1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/paket/${datei})
+    execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/paket/${datei}
+                    OUTPUT_FILE ${CMAKE_BINARY_DIR}/${datei}.gz RESULT_VARIABLE gzip_ergebnis)
+    if(NOT gzip_ergebnis EQUAL 0)
+        message(FATAL_ERROR "gzip could not compress paket/${datei}")
+    endif()
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/paket/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION share/doc/glitzertupfjagen)
+install(FILES ${CMAKE_BINARY_DIR}/Glitzertupfjagen.1.gz DESTINATION share/man/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glitzertupfjagen)
 set(CPACK_PACKAGE_VERSION "${paketversion}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # The menu entry names the program by the path it has once installed: DESTDIR for the staging.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
@@ -45,6 +50,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Sounds need a sound server; without one the program runs silent.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pipewire-pulse | pulseaudio")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # For the run-time dependencies, worked out when cpack runs.
 set(CPACK_GLITZER_PROGRAMM "${CMAKE_BINARY_DIR}/Programm/Glitzertupfjagen")

@@ -5,6 +5,8 @@
 # library itself. Their packages are looked up by file, so that a Debian release
 # that moves a plugin to another package still gets the right one, and named once: those that
 # dpkg-shlibdeps lists anyway are left out.
+# Read outside any project: the policies of the CMake version the project asks for.
+cmake_policy(VERSION 3.25)
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()

@@ -88,7 +88,7 @@ for abhaengig in libqt6gui6 libqt6printsupport6 qt6-translations-l10n fonts-libe
     pruefen "depends on $abhaengig" bash -c 'dpkg-deb -f "$1" Depends | grep -qw "$2"' _ "$deb1" "$abhaengig"
 done
 # lintian as the administrator's check: errors fail, warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb1" > "$ordner/lintian.txt" 2>&1 || {
+lintian --fail-on error --tag-display-limit 0 "$deb1" > "$ordner/lintian.txt" 2>&1 || {
     cat "$ordner/lintian.txt"
     abbrechen "lintian reports errors"
 }
