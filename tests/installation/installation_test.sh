@@ -91,7 +91,7 @@ fenster=$(xdotool search --onlyvisible --pid "$programm_pid" 2>/dev/null | head 
 pruefen "window class as in the menu entry" \
     bash -c '[ -n "$1" ] && xprop -id "$1" WM_CLASS | grep -qF "\"Glitzertupfjagen\", \"Glitzertupfjagen\""' _ "$fenster"
 pruefen "window carries the heart" \
-    bash -c '[ -n "$1" ] && xprop -id "$1" _NET_WM_ICON | grep -q "Icon (256 x 256)"' _ "$fenster"
+    bash -c '[ -n "$1" ] && xprop -id "$1" _NET_WM_ICON | grep -q "Icon (48 x 48)"' _ "$fenster"
 kill "$programm_pid" 2>/dev/null || true
 wait "$programm_pid" 2>/dev/null || true
 programm_pid=

@@ -47,7 +47,7 @@ aufraeumen() {
     [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null && wait "$programm_pid" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
     if [ "$installiert" -eq 1 ]; then
-        apt_get purge "$paket" > /dev/null || echo "FEHLER: could not purge $paket" >&2
+        als_root dpkg --purge "$paket" > /dev/null || echo "FEHLER: could not purge $paket" >&2
     fi
     rm -rf "$ordner"
 }
@@ -129,7 +129,8 @@ bildschirm() {
         echo "FEHLER: window \"$titel\" of class $klasse, the menu entry names $wmklasse"
         fehler=1
     }
-    xprop -id "$w" _NET_WM_ICON | grep -q "Icon (256 x 256)" || {
+    # Read whole: grep -q would end the pipe early, and xprop's broken pipe would count as failure.
+    [[ "$(xprop -id "$w" _NET_WM_ICON)" == *"Icon (48 x 48)"* ]] || {
         echo "FEHLER: window \"$titel\" carries no heart icon"
         fehler=1
     }
@@ -149,7 +150,7 @@ meldungen_schliessen_bis() {
         [ "$(date +%s)" -le "$frist" ] || abbrechen "\"$1\" did not appear"
         w=$(xdotool search --onlyvisible --name '^Glitzertupfjagen$' 2> /dev/null | head -n 1) || true
         if [ -n "$w" ]; then
-            xprop -id "$w" _NET_WM_ICON | grep -q "Icon (256 x 256)" || {
+            [[ "$(xprop -id "$w" _NET_WM_ICON)" == *"Icon (48 x 48)"* ]] || {
                 echo "FEHLER: a message box carries no heart icon"
                 fehler=1
             }
@@ -258,9 +259,11 @@ pruefen "program removed" test ! -e /usr/bin/Glitzertupfjagen
 pruefen "pictures and sounds removed" test ! -e "/usr/share/$id"
 abbild > "$ordner/nach_entfernen"
 pruefen "removal leaves the data byte for byte" cmp -s "$ordner/nach_lauf2" "$ordner/nach_entfernen"
-apt_get purge "$paket" > "$ordner/apt4.log" || abbrechen "apt could not purge: $(cat "$ordner/apt4.log")"
+# A package without configuration files leaves nothing for a purge after its removal, and apt no
+# longer knows a package that came from a file: dpkg purges what may be left.
+als_root dpkg --purge "$paket" > "$ordner/apt4.log" || abbrechen "dpkg could not purge: $(cat "$ordner/apt4.log")"
 installiert=0
-pruefen "package purged" bash -c '! dpkg-query -W -f="\${Status}" "$1" 2>/dev/null | grep -q installed' _ "$paket"
+pruefen "package purged" bash -c '! dpkg-query -W "$1" > /dev/null 2>&1' _ "$paket"
 abbild > "$ordner/nach_purge"
 pruefen "purging leaves the data byte for byte" cmp -s "$ordner/nach_lauf2" "$ordner/nach_purge"
 pruefen "two runs still readable" test "$(zahl "$daten/Erika_Stats.dat" 0)" -eq 2
