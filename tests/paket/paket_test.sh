@@ -31,6 +31,13 @@ pruefen() { # pruefen <description> <command...>
 }
 abbrechen() {
     echo "FEHLER: $*"
+    # What the screen showed then, kept beside the package build.
+    if [ -n "${DISPLAY:-}" ] && [ -n "${server:-}" ]; then
+        echo "paket: visible windows: $(xdotool search --onlyvisible --name '.*' getwindowname %@ 2> /dev/null | tr '\n' '|')"
+        echo "paket: keyboard focus on: $(xdotool getwindowfocus getwindowname 2> /dev/null)"
+        import -window root build-paket/paket_test-fehler.png 2> /dev/null &&
+            echo "paket: screen in build-paket/paket_test-fehler.png"
+    fi
     exit 1
 }
 
