@@ -50,9 +50,17 @@ ordner=$(mktemp -d)
 server=""
 programm_pid=""
 installiert=0
+# Every step on its own: a killed process's status must not end the clean-up (set -e) before the
+# package is purged.
 aufraeumen() {
-    [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null && wait "$programm_pid" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    if [ -n "$programm_pid" ]; then
+        kill "$programm_pid" 2> /dev/null || true
+        wait "$programm_pid" 2> /dev/null || true
+    fi
+    if [ -n "$server" ]; then
+        kill "$server" 2> /dev/null || true
+        wait "$server" 2> /dev/null || true
+    fi
     if [ "$installiert" -eq 1 ]; then
         als_root dpkg --purge "$paket" > /dev/null || echo "FEHLER: could not purge $paket" >&2
     fi
