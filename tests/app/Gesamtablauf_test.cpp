@@ -236,7 +236,8 @@ TEST_F(InstalliertTest, DatenImXdgOrdnerBilderUndKlaengeAusDemPraefix) {
     EXPECT_TRUE(QFileInfo(xdg + "/Bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(u.ordner() + "/P/bin/Daten"));
     EXPECT_EQ(u.klang.gespielt.value(0), share + "/Audio/fanfare.wav");
-    EXPECT_EQ(u.zustand->StandardBildpfad, share + "/Standardbilder/Herzchen.bmp");
+    EXPECT_EQ(u.zustand->bilddatei("Herzchen.bmp"), share + "/Standardbilder/Herzchen.bmp");
+    EXPECT_TRUE(QFileInfo(u.zustand->bilddatei("Herzchen.bmp")).isFile());
 }
 
 // The main menu's "&Statistik" loads the chosen person's runs and settings and opens the
