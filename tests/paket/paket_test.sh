@@ -38,6 +38,7 @@ abbrechen() {
         import -window root build-paket/paket_test-fehler.png 2> /dev/null &&
             echo "paket: screen in build-paket/paket_test-fehler.png"
     fi
+    [ -f "${ordner:-}/programm.log" ] && echo "paket: program output: $(cat "$ordner/programm.log")"
     exit 1
 }
 
@@ -237,7 +238,8 @@ xdotool key Tab
 trainieren
 beenden
 pruefen "data folder made" test -d "$daten"
-pruefen "one stored run" test "$(zahl "$daten/Erika_Stats.dat" 0)" -eq 1
+laeufe=$(zahl "$daten/Erika_Stats.dat" 0)
+pruefen "one stored run ($laeufe)" test "$laeufe" -eq 1
 gueltig=$(zahl "$daten/Erika_Stats.dat" 44)
 pruefen "at least 4 valid reactions ($gueltig)" test "$gueltig" -ge 4
 pruefen "two rows stored in the settings" test "$(zahl "$daten/Erika_Opt.dat" 2)" -eq 2
@@ -261,7 +263,8 @@ xdotool key Return
 bildschirm '^  Ihre Optionen$'
 trainieren
 beenden
-pruefen "second run stored beside the first" test "$(zahl "$daten/Erika_Stats.dat" 0)" -eq 2
+laeufe=$(zahl "$daten/Erika_Stats.dat" 0)
+pruefen "second run stored beside the first ($laeufe runs)" test "$laeufe" -eq 2
 laenge1=$(stat -c %s "$ordner/lauf1.dat")
 pruefen "first run kept byte for byte" \
     cmp -s <(tail -c +3 "$ordner/lauf1.dat") <(head -c "$laenge1" "$daten/Erika_Stats.dat" | tail -c +3)
@@ -283,5 +286,10 @@ abbild > "$ordner/nach_purge"
 pruefen "purging leaves the data byte for byte" cmp -s "$ordner/nach_lauf2" "$ordner/nach_purge"
 pruefen "two runs still readable" test "$(zahl "$daten/Erika_Stats.dat" 0)" -eq 2
 
-if [ "$fehler" -eq 0 ]; then echo "paket: 1 passed, 0 failed"; else echo "paket: 0 passed, 1 failed"; fi
+if [ "$fehler" -eq 0 ]; then
+    echo "paket: 1 passed, 0 failed"
+else
+    ls -l "$daten" || true
+    echo "paket: 0 passed, 1 failed"
+fi
 exit "$fehler"
