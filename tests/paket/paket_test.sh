@@ -159,7 +159,10 @@ starten() {
     (cd "$HOME" && exec bash -c "exec $befehl") > "$ordner/programm.log" 2>&1 &
     programm_pid=$!
 }
-# Closes the message boxes (title "Glitzertupfjagen") that a step shows, until $1 appears.
+# Closes the message boxes (title "Glitzertupfjagen") that a step shows, until $1 appears; a
+# picture of each is kept in build-paket/.
+meldungen=0
+rm -f build-paket/paket_test-meldung-*.png build-paket/paket_test-fehler.png
 meldungen_schliessen_bis() {
     local frist=$(($(date +%s) + 20)) w
     while ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; do
@@ -170,6 +173,9 @@ meldungen_schliessen_bis() {
                 echo "FEHLER: a message box carries no heart icon"
                 fehler=1
             }
+            # Kept for a failure's diagnosis: which message the program gave.
+            meldungen=$((meldungen + 1))
+            import -window "$w" "build-paket/paket_test-meldung-$meldungen.png" 2> /dev/null || true
             xdotool key Return
         fi
         sleep 0.3
