@@ -1,29 +1,52 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12: only what is missing, so that
-# on a machine with everything installed no apt command runs at all.
+# Installs what is missing on Debian 12, only that, so that on a machine with everything installed
+# no apt command runs at all:
+#   scripts/setup.sh            building and running the program, and on top the tests, the
+#                               benchmarks and the Debian package (scripts/test.sh)
+#   scripts/setup.sh programm   building and running the program only (scripts/run.sh)
 set -euo pipefail
+zweck=${1:-alles}
+case "$zweck" in
+    alles | programm) ;;
+    *)
+        echo "usage: $0 [programm]" >&2
+        exit 2
+        ;;
+esac
 # Real package names only: a virtual name (one that other packages merely provide) never shows
 # as installed and would start apt every time.
-pakete=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-multimedia-dev
-        qt6-svg-dev fonts-liberation2 libwmf-dev libwmf-bin xvfb xauth xdotool x11-apps
-        imagemagick libgl-dev libxcb1-dev libxcb-damage0-dev libcups2-dev cups printer-driver-cups-pdf poppler-utils)
+#
+# Building and running the program.
+programm=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev
+          fonts-liberation2 libwmf-dev libgl-dev libxcb1-dev libxcb-damage0-dev libcups2-dev)
+# Qt's own dialogs in German (qtbase_de.qm).
+programm+=(qt6-translations-l10n)
+# Sound through the desktop's sound server.
+programm+=(libpulse-dev)
+#
+# The tests and benchmarks on top: GoogleTest, an X server and its tools, pictures, printing
+# through a CUPS-PDF queue.
+pakete=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps imagemagick libwmf-bin cups
+        printer-driver-cups-pdf poppler-utils)
 # The installation test checks the menu entry.
 pakete+=(desktop-file-utils)
 # The kiosk tests under a real window manager, their X property reads and the DPI screenshots.
 pakete+=(openbox x11-utils x11-xserver-utils)
 # The reaction-time benchmark's watcher: Xlib, XDamage and XTest.
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
-# Sound through the desktop's sound server (libpulse); the sound tests' private PulseAudio server
-# and its tools.
-pakete+=(libpulse-dev pulseaudio pulseaudio-utils)
-# Qt's own dialogs in German (qtbase_de.qm).
-pakete+=(qt6-translations-l10n)
+# The sound tests' private PulseAudio server and its tools.
+pakete+=(pulseaudio pulseaudio-utils)
+# The Debian package: dpkg-shlibdeps (it needs file), lintian.
+pakete+=(dpkg-dev file lintian)
+
+gewuenscht=("${programm[@]}")
+[ "$zweck" = alles ] && gewuenscht+=("${pakete[@]}")
 fehlend=()
-for p in "${pakete[@]}"; do
+for p in "${gewuenscht[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
 done
 if [ ${#fehlend[@]} -eq 0 ]; then
-    echo "setup: all ${#pakete[@]} packages are installed"
+    echo "setup: all ${#gewuenscht[@]} packages are installed"
     exit 0
 fi
 echo "setup: installing ${fehlend[*]}"

@@ -1,6 +1,7 @@
 #include "app/Anwendung.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/Sprache.h"
 #include "chart/frmVerlaufsuebersicht.h"
@@ -28,6 +29,15 @@
 #include "training/frmUebung.h"
 
 namespace {
+
+// The heart in every size the desktop asks for, from the program's own resources.
+QIcon programmsymbol() {
+    QIcon symbol;
+    for (int groesse : {16, 22, 24, 32, 48, 64, 128, 256})
+        symbol.addFile(QStringLiteral(":/symbol/%1.png").arg(groesse), QSize(groesse, groesse));
+    return symbol;
+}
+
 template <typename Bildschirm>
 bool bauenUndOeffnen(Dienste& d) {
     auto* b = new Bildschirm(d);
@@ -74,6 +84,11 @@ int anwendungAusfuehren(int argc, char** argv) {
     deutschVorbereiten();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glitzertupfjagen"));
+    // Task bars and docks find the menu entry of a window by its WM_CLASS on X (the application
+    // name; StartupWMClass in the entry) or by the desktop file name, and show its heart; every
+    // window, message boxes included, carries the heart itself too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.torvink.Glitzertupfjagen"));
+    QApplication::setWindowIcon(programmsymbol());
     deutschEinrichten(app);
     schriftersatzEinrichten();
 

@@ -25,11 +25,16 @@ Dateiergebnis schreibprobe(const QString& ordner) {
     return Dateiergebnis::gelungen();
 }
 
-QString nebenOderInstalliert(const QString& programmordner, const QString& name) {
+// Installed, the stock pictures are "Standardbilder": the picture dialog offers them beside the
+// user's own "Bilder", and two entries of one name could not be told apart.
+QString nebenOderInstalliert(const QString& programmordner, const QString& name,
+                             const QString& installierterName) {
     const QString daneben = programmordner + QLatin1Char('/') + name;
     if (QFileInfo(daneben).isDir())
         return daneben;
-    return QDir::cleanPath(programmordner + QStringLiteral("/../share/glitzertupfjagen/") + name);
+    return QDir::cleanPath(programmordner +
+                           QStringLiteral("/../share/de.torvink.Glitzertupfjagen/") +
+                           installierterName);
 }
 
 }  // namespace
@@ -43,8 +48,10 @@ Ordnerlage Ordnerlage::imProgrammordner(const QString& programmordner) {
 Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdgDatenordner,
                                const QString& heimordner) {
     Ordnerlage lage;
-    lage.bilder = nebenOderInstalliert(programmordner, QStringLiteral("Bilder"));
-    lage.klaenge = nebenOderInstalliert(programmordner, QStringLiteral("Audio"));
+    lage.bilder = nebenOderInstalliert(programmordner, QStringLiteral("Bilder"),
+                                       QStringLiteral("Standardbilder"));
+    lage.klaenge =
+        nebenOderInstalliert(programmordner, QStringLiteral("Audio"), QStringLiteral("Audio"));
 
     const QString portabel = programmordner + QStringLiteral("/Daten");
     if (QFileInfo(portabel).isDir()) {

@@ -6,7 +6,7 @@
 
 // The folders the program works with. In the build folder and in a portable copy they all lie
 // beside the program file; an installed program finds its pictures and sounds read-only below
-// <prefix>/share/glitzertupfjagen and keeps the data in the user's data folder.
+// <prefix>/share/de.torvink.Glitzertupfjagen and keeps the data in the user's data folder.
 struct Ordnerlage {
     QString daten;         // init.dat, list.dat and every person's files; writable
     QString bilder;        // the stock pictures Herzchen.bmp and Orang.bmp
@@ -25,7 +25,9 @@ struct Ordnerlage {
 // no files (then `schreibprobe` says why: the persons in it are shown, not silently replaced by
 // an empty list elsewhere); else they go to `xdgDatenordner`/Glitzertupfjagen/Daten (an empty or
 // relative value means `heimordner`/.local/share). Pictures and sounds come from beside the program
-// when they are there, else from ../share/glitzertupfjagen relative to it.
+// when they are there, else from ../share/de.torvink.Glitzertupfjagen/Standardbilder and .../Audio
+// relative to it (a name apart from the data folder's Glitzertupfjagen also where both lie in
+// ~/.local/share).
 Ordnerlage ordnerlageBestimmen(const QString& programmordner, const QString& xdgDatenordner,
                                const QString& heimordner);
 

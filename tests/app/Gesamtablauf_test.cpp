@@ -113,14 +113,15 @@ protected:
 };
 
 // The same road for a program installed into a prefix P: P/bin has no Daten/ beside it, the
-// pictures and sounds lie in P/share/glitzertupfjagen, and the data go to the XDG data folder.
+// pictures and sounds lie in P/share/de.torvink.Glitzertupfjagen (the pictures as
+// Standardbilder), and the data go to the XDG data folder.
 class InstalliertTest : public GesamtablaufTest {
 protected:
     InstalliertTest() {
-        const QString share = u.ordner() + "/P/share/glitzertupfjagen";
+        const QString share = u.ordner() + "/P/share/de.torvink.Glitzertupfjagen";
         EXPECT_TRUE(QDir().mkpath(share) && QDir().mkpath(u.ordner() + "/P/bin"));
-        for (const QString ordner : {"Bilder", "Audio"})
-            EXPECT_TRUE(QDir().rename(u.ordner() + "/" + ordner, share + "/" + ordner));
+        EXPECT_TRUE(QDir().rename(u.ordner() + "/Bilder", share + "/Standardbilder"));
+        EXPECT_TRUE(QDir().rename(u.ordner() + "/Audio", share + "/Audio"));
         neuStarten();
     }
     Ordnerlage ordnerlage() override {
@@ -230,13 +231,15 @@ TEST_F(GesamtablaufTest, NeuePersonTrainiertSpeichertUndSetztNachNeustartAdaptiv
 
 TEST_F(InstalliertTest, DatenImXdgOrdnerBilderUndKlaengeAusDemPraefix) {
     const QString xdg = u.ordner() + "/xdg/Glitzertupfjagen";
-    const QString share = u.ordner() + "/P/share/glitzertupfjagen";
+    const QString share = u.ordner() + "/P/share/de.torvink.Glitzertupfjagen";
     neuePersonTrainiertUndSetztNachNeustartFort();
     EXPECT_EQ(u.zustand->datenordner(), xdg + "/Daten");
     EXPECT_TRUE(QFileInfo(xdg + "/Daten/Erika_Stats.dat").isFile());
     EXPECT_TRUE(QFileInfo(xdg + "/Bilder").isDir());
     EXPECT_FALSE(QFileInfo::exists(u.ordner() + "/P/bin/Daten"));
     EXPECT_EQ(u.klang.gespielt.value(0), share + "/Audio/fanfare.wav");
+    EXPECT_EQ(u.zustand->bilddatei("Herzchen.bmp"), share + "/Standardbilder/Herzchen.bmp");
+    EXPECT_TRUE(QFileInfo(u.zustand->bilddatei("Herzchen.bmp")).isFile());
 }
 
 // The main menu's "&Statistik" loads the chosen person's runs and settings and opens the

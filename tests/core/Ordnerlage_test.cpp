@@ -84,9 +84,9 @@ TEST(Ordnerlage, DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner) {
             EXPECT_EQ(lage.daten, eigener + "/Daten");
             EXPECT_EQ(lage.eigeneBilder, eigener + "/Bilder");
         }
-        const QString installiert = a.wurzel.path() + "/P/share/glitzertupfjagen";
+        const QString installiert = a.wurzel.path() + "/P/share/de.torvink.Glitzertupfjagen";
         EXPECT_EQ(lage.bilder,
-                  f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Bilder");
+                  f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Standardbilder");
         EXPECT_EQ(lage.klaenge, f.bilderDaneben ? a.programm() + "/Audio" : installiert + "/Audio");
 
         const Dateiergebnis probe = lage.schreibprobe;

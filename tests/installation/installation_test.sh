@@ -31,13 +31,15 @@ daten="$XDG_DATA_HOME/Glitzertupfjagen/Daten"
 cmake --install "$baum" --prefix "$praefix" > "$wurzel/install.log"
 
 pruefen "program in bin" test -x "$praefix/bin/Glitzertupfjagen"
-for datei in Bilder/Herzchen.bmp Bilder/Orang.bmp Audio/fanfare.wav Audio/Treffer.wav \
-             Audio/Spät.wav Audio/Applaus.wav Audio/Ciao.wav; do
-    pruefen "$datei installed" test -f "$praefix/share/glitzertupfjagen/$datei"
+for datei in Standardbilder/Herzchen.bmp Standardbilder/Orang.bmp Audio/fanfare.wav \
+             Audio/Treffer.wav Audio/Spät.wav Audio/Applaus.wav Audio/Ciao.wav; do
+    pruefen "$datei installed" test -f "$praefix/share/$id/$datei"
 done
-beschreibbar=$(find "$praefix/share/glitzertupfjagen" -type f -perm /222)
+beschreibbar=$(find "$praefix/share/$id" -type f -perm /222)
 pruefen "pictures and sounds read-only" test -z "$beschreibbar"
 pruefen "no Daten folder installed" test -z "$(find "$praefix" -name Daten)"
+pruefen "copyright and changelog" test -f "$praefix/share/doc/glitzertupfjagen/copyright" -a \
+    -f "$praefix/share/doc/glitzertupfjagen/changelog.gz"
 for groesse in 16 22 24 32 48 64 128 256; do
     png="$praefix/share/icons/hicolor/${groesse}x${groesse}/apps/$id.png"
     pruefen "icon ${groesse}x${groesse}" \
@@ -53,6 +55,7 @@ pruefen "Exec quotes the absolute path" \
 pruefen "TryExec" grep -qxF "TryExec=$praefix/bin/Glitzertupfjagen" "$eintrag"
 pruefen "categories" grep -qx "Categories=Education;MedicalSoftware;" "$eintrag"
 pruefen "German name and comment" grep -qx "Comment=.*für die neuropsychologische Therapie" "$eintrag"
+pruefen "window class for docks" grep -qx "StartupWMClass=Glitzertupfjagen" "$eintrag"
 
 # A staged installation, as packagers make one: the files go below DESTDIR, the entry names the
 # program where it will finally be.
@@ -77,8 +80,18 @@ for _ in $(seq 1 200); do
 done
 pruefen "data folder made in XDG_DATA_HOME" test -d "$daten"
 pruefen "own pictures folder beside it" test -d "$XDG_DATA_HOME/Glitzertupfjagen/Bilder"
+# ~/.local/share holds no two names that differ only in case (a per-user installation puts its
+# share folder beside the data folder).
+pruefen "no two share folders alike but for case" \
+    test -z "$(ls "$XDG_DATA_HOME" | tr '[:upper:]' '[:lower:]' | sort | uniq -d)"
 sleep 1
 pruefen "program still running" kill -0 "$programm_pid"
+# What a dock matches the window by: the class that the menu entry names, and the heart as icon.
+fenster=$(xdotool search --onlyvisible --pid "$programm_pid" 2>/dev/null | head -n 1 || true)
+pruefen "window class as in the menu entry" \
+    bash -c '[ -n "$1" ] && xprop -id "$1" WM_CLASS | grep -qF "\"Glitzertupfjagen\", \"Glitzertupfjagen\""' _ "$fenster"
+pruefen "window carries the heart" \
+    bash -c '[ -n "$1" ] && xprop -id "$1" _NET_WM_ICON | grep -q "Icon (48 x 48)"' _ "$fenster"
 kill "$programm_pid" 2>/dev/null || true
 wait "$programm_pid" 2>/dev/null || true
 programm_pid=
@@ -92,7 +105,7 @@ head -c 5000 /dev/urandom > "$daten/Anna_Stats.dat"
 head -c 300 /dev/urandom > "$daten/Anna_Opt.dat"
 head -c 300 /dev/urandom > "$daten/Bert_Opt.dat"
 (cd "$XDG_DATA_HOME/Glitzertupfjagen" && find . -type f -exec sha256sum {} + | sort) > "$wurzel/vorher"
-touch -d '2000-01-01' "$praefix/bin/Glitzertupfjagen" "$praefix/share/glitzertupfjagen/Bilder/Herzchen.bmp"
+touch -d '2000-01-01' "$praefix/bin/Glitzertupfjagen" "$praefix/share/$id/Standardbilder/Herzchen.bmp"
 cmake --install "$baum" --prefix "$praefix" > "$wurzel/install2.log"
 pruefen "installed again" grep -q "Installing: .*/bin/Glitzertupfjagen" "$wurzel/install2.log"
 (cd "$XDG_DATA_HOME/Glitzertupfjagen" && find . -type f -exec sha256sum {} + | sort) > "$wurzel/nachher"

@@ -1,9 +1,11 @@
 // Choosing the stimulus picture.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 
+#include "core/Ordnerlage.h"
 #include "tests/settings/OptionenTestbasis.h"
 
 namespace {
@@ -129,12 +131,16 @@ TEST_F(BildTest, EinGewaehltesBildGiltAuchBeimNaechstenOeffnen) {
 }
 
 // Installed: the stock pictures lie read-only apart from the data, the user's own pictures in a
-// folder beside the data folder. The dialog starts at the stock pictures and offers both; only
-// the stock folder's pictures have fixed proportions.
+// folder beside the data folder. The dialog starts at the stock pictures and offers both, under
+// names that tell them apart (its side bar shows folder names); only the stock folder's pictures
+// have fixed proportions.
 TEST_F(BildTest, InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest) {
     Ordnerlage& lage = u.zustand->ordner;
-    lage.bilder = u.ordner() + QStringLiteral("/share/glitzertupfjagen/Bilder");
-    lage.eigeneBilder = u.ordner() + QStringLiteral("/xdg/Glitzertupfjagen/Bilder");
+    const Ordnerlage installiert = ordnerlageBestimmen(
+        u.ordner() + QStringLiteral("/P/bin"), u.ordner() + QStringLiteral("/xdg"), u.ordner());
+    lage.bilder = installiert.bilder;
+    lage.eigeneBilder = installiert.eigeneBilder;
+    EXPECT_NE(QFileInfo(lage.bilder).fileName(), QFileInfo(lage.eigeneBilder).fileName());
     ASSERT_TRUE(QDir().mkpath(lage.bilder));
     ASSERT_TRUE(QDir().mkpath(lage.eigeneBilder));
     for (const char* name : {"Herzchen.bmp", "Orang.bmp"})
