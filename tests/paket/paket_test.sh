@@ -184,7 +184,10 @@ meldungen_schliessen_bis() {
 # One run from the settings screen on: the start key, then a key every 1.3 s until the save
 # screen. The pauses between pictures are at least 1.5 s, so each picture gets a first press,
 # a valid one unless it came within its first 110 ms (the tolerance); later presses of the same
-# picture only count, with the key control off. Then "&Ja" saves it.
+# picture only count, with the key control off. Then "&Ja" saves it. The presses are Shift: every
+# key is a reaction in the run, but Shift alone does nothing on the save screen, so a press that
+# lands there as it appears cannot work its focused "&Ja" (a space did: the run saved, then the
+# next presses went through the main menu and the settings screen into a second run).
 trainieren() {
     xdotool key alt+w
     bildschirm '^  Training: Erika$'
@@ -192,7 +195,7 @@ trainieren() {
     local frist=$(($(date +%s) + 150))
     until xdotool search --onlyvisible --name '^  Speichern \?$' > /dev/null 2>&1; do
         [ "$(date +%s)" -le "$frist" ] || abbrechen "the run did not end within 150 s"
-        xdotool key space
+        xdotool key shift
         sleep 1.3
     done
     bildschirm '^  Speichern \?$'
