@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QtEndian>
 
@@ -340,7 +341,11 @@ TEST_F(GesamtablaufTest, UeberDemAbschiedFolgtDieGrafikDerMausNicht) {
         const double x = g.laeufe[1].x + 15;  // just right of the second run's tick
         const double y = (g.Y1 + g.achseY) / 2;
         QTest::mouseMove(grafik, QPoint(qRound(x / 15), qRound(y / 15)));
-        QCoreApplication::processEvents();
+        // The pointer moves through the X server, whose motion event comes back later: wait for
+        // the read-out from the main menu, and half a second of the farewell's 8 s blocking wait.
+        const QDeadlineTimer frist(abschied ? 500 : 5000);
+        while (!frist.hasExpired() && grafik->ablesung() == 0)
+            QTest::qWait(10);
         EXPECT_EQ(grafik->ablesung(), abschied ? 0 : 2);
         alleFensterLoeschen();
     }
