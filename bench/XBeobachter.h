@@ -26,6 +26,8 @@
 #include <random>
 #include <vector>
 
+#include "Leitung.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -34,39 +36,9 @@
 
 namespace beobachtung {
 
-inline double monotonMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-inline bool ganzSchreiben(int fd, const void* daten, size_t laenge) {
-    const char* p = static_cast<const char*>(daten);
-    while (laenge > 0) {
-        const ssize_t n = write(fd, p, laenge);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        laenge -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-inline bool ganzLesen(int fd, void* daten, size_t laenge) {
-    char* p = static_cast<char*>(daten);
-    while (laenge > 0) {
-        const ssize_t n = read(fd, p, laenge);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        laenge -= static_cast<size_t>(n);
-    }
-    return true;
-}
+using leitung::ganzLesen;
+using leitung::ganzSchreiben;
+using leitung::monotonMs;
 
 enum class Befehl : int32_t { Beginnen = 1, Beenden = 2, Schluss = 3 };
 
