@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/Dienste.h"
+#include "dienste/Dienste.h"
 
 struct StilleMeldungen : Meldungen {
     void zeigen(const QString& text) override {

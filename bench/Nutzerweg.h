@@ -22,10 +22,10 @@
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
-#include "platform/Bildschirmwerkzeug.h"
-#include "platform/EreignisWarten.h"
-#include "platform/QtDienste.h"
-#include "platform/Zufall.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "adapter/EreignisWarten.h"
+#include "adapter/QtDienste.h"
+#include "core/Zufall.h"
 
 // Xlib after every Qt header.
 #include "Ruhebeobachter.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Benchhilfen.h"
-#include "statistics/CsvExport.h"
+#include "logik/statistics/CsvExport.h"
 
 namespace {
 

@@ -36,17 +36,17 @@
 #include "core/Ordnerlage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
-#include "platform/Bildschirmwerkzeug.h"
-#include "platform/EreignisWarten.h"
-#include "platform/PulseKlang.h"
-#include "platform/QtDienste.h"
-#include "platform/QtServerzeit.h"
-#include "platform/QtVorrang.h"
-#include "platform/Serverzeitrechnung.h"
-#include "platform/Zufall.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "adapter/EreignisWarten.h"
+#include "adapter/PulseKlang.h"
+#include "adapter/QtDienste.h"
+#include "adapter/QtServerzeit.h"
+#include "adapter/QtVorrang.h"
+#include "core/Serverzeitrechnung.h"
+#include "core/Zufall.h"
 #include "tests/support/Klangmitschnitt.h"
-#include "training/Auswertung.h"
-#include "training/frmUebung.h"
+#include "logik/training/Auswertung.h"
+#include "bildschirme/training/frmUebung.h"
 
 // Xlib after every Qt header.
 #include "Messlauf.h"
@@ -147,7 +147,7 @@ public:
         eingaben.push_back({behandelt, t});
         return t;
     }
-    void gezeichnetUm(QWidget* fenster, QObject* kontext,
+    void gezeichnetUm(QObject* fenster, QObject* kontext,
                       std::function<void(double)> antwort) override {
         const size_t nr = zeichnungen.size();
         zeichnungen.push_back({uhr_.Millisekunden()});

@@ -45,10 +45,10 @@
 #include "Benchhilfen.h"
 #include "Last.h"
 #include "core/ProgrammZustand.h"
-#include "platform/Bildschirmwerkzeug.h"
-#include "platform/QtDienste.h"
-#include "statistics/UTest.h"
-#include "statistics/frmStatistik.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "adapter/QtDienste.h"
+#include "logik/statistics/UTest.h"
+#include "bildschirme/statistics/frmStatistik.h"
 // Xlib (through Nutzerweg.h) after every Qt header.
 #include "Nutzerweg.h"
 

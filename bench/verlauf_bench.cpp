@@ -34,7 +34,7 @@
 
 #include "Benchhilfen.h"
 #include "Last.h"
-#include "chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
 // Xlib (through Nutzerweg.h) after every Qt header.
 #include "Nutzerweg.h"
 

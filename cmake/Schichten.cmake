@@ -1,17 +1,26 @@
-# Libraries by layer, and the checks that keep the layers apart.
+# Libraries by layer, and the checks that keep the layers apart. Each library has a folder of its
+# own, src/<layer>/ or src/<layer>/<feature>/, and the layer is the first part of that path:
 #
 #   core                        data, files, rules of the program       Qt Core, Qt Gui
-#   dienste (interfaces)        services the screens and rules call     Qt Core, Qt Gui
-#   <x>_logik                   a feature's rules, without widgets      core, dienste, other logic
-#   werkzeug (screen toolkit)   widget helpers every screen uses        Widgets; Svg, libwmf private
+#   dienste                     the services' interfaces                core
+#   logik/<x>                   a feature's rules, without widgets      core, dienste, other logic
+#   werkzeug                    widget helpers every screen uses        Widgets; Svg, libwmf private
 #   adapter                     Qt implementations of the services      Widgets; libpulse private
-#   <x> (screens)               a feature's windows                     its logic, werkzeug
+#   bildschirme/<x>             a feature's windows                     its logic, werkzeug
 #   app                         wiring of screens and services          everything
+#
+# A library links only libraries of the layers listed before its own (logic also other logic).
+# It sees only the headers of what it links: each library's include root holds nothing but its
+# own folder (a link in the build folder, schichten/<library>/<path below src>), so an upward or
+# sideways include ("logik/training/Lauf.h" in core) does not compile. Headers are included by
+# their path below src/, which names their layer.
 #
 # A library of the layers core, dienste and logik ("widgetfrei") may not link Qt Widgets,
 # Multimedia, Svg or PrintSupport, nor any library that does, and none of its files may include
 # a header of those modules in any spelling (<QWidget>, <QtWidgets/QWidget>, <qwidget.h>). The
-# link rule is checked when CMake configures; the include rule on every build.
+# link rules are checked when CMake configures; the include rule on every build.
+
+set(GLITZER_SCHICHTEN core dienste logik werkzeug adapter bildschirme app)
 
 set(GLITZER_VERBOTENE_MODULE QtWidgets QtMultimedia QtSvg QtSvgWidgets QtPrintSupport)
 set(GLITZER_VERBOTENE_ZIELE Qt6::Widgets Qt6::Multimedia Qt6::Svg Qt6::SvgWidgets
@@ -32,10 +41,16 @@ list(REMOVE_DUPLICATES _koepfe)
 list(JOIN _koepfe "\n" _koepfe)
 file(WRITE ${GLITZER_VERBOTENE_KOEPFE} "${_koepfe}\n")
 
-# glitzer_bibliothek(<name> SCHICHT <core|dienste|logik|werkzeug|adapter|bildschirme|app>
-#                    DATEIEN <files of this folder> [LINKS <public>] [PRIVAT <private>])
+# glitzer_bibliothek(<name> DATEIEN <files of this folder> [LINKS <public>] [PRIVAT <private>])
+# The layer is the first part of the folder's path below src/.
 function(glitzer_bibliothek name)
-    cmake_parse_arguments(ARG "" "SCHICHT" "DATEIEN;LINKS;PRIVAT" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DATEIEN;LINKS;PRIVAT" ${ARGN})
+    file(RELATIVE_PATH ort ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX MATCH "^[^/]+" schicht "${ort}")
+    if(NOT schicht IN_LIST GLITZER_SCHICHTEN)
+        message(FATAL_ERROR "src/${ort} lies in no layer: libraries live in src/<layer>/, "
+                            "one of ${GLITZER_SCHICHTEN}.")
+    endif()
     set(quellen "")
     set(pfade "")
     foreach(datei ${ARG_DATEIEN})
@@ -44,22 +59,48 @@ function(glitzer_bibliothek name)
             list(APPEND quellen ${CMAKE_CURRENT_SOURCE_DIR}/${datei})
         endif()
     endforeach()
+
+    # The include root that shows this folder alone, under its path below src/.
+    set(wurzel ${CMAKE_BINARY_DIR}/schichten/${name})
+    get_filename_component(eltern ${wurzel}/${ort} DIRECTORY)
+    file(MAKE_DIRECTORY ${eltern})
+    file(REMOVE ${wurzel}/${ort})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${wurzel}/${ort} SYMBOLIC)
+
     if(quellen)
         add_library(${name} STATIC ${pfade})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-        target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVAT})
+        target_include_directories(${name} PUBLIC ${wurzel})
+        target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVAT} glitzer_einstellungen)
     else()
         add_library(${name} INTERFACE ${pfade})
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(${name} INTERFACE ${wurzel})
         target_link_libraries(${name} INTERFACE ${ARG_LINKS})
     endif()
-    set_property(TARGET ${name} PROPERTY GLITZER_SCHICHT ${ARG_SCHICHT})
+    set_property(TARGET ${name} PROPERTY GLITZER_SCHICHT ${schicht})
     set_property(DIRECTORY APPEND PROPERTY GLITZER_ZUGEORDNET ${ARG_DATEIEN})
+    glitzer_richtung_pruefen(${name} ${schicht} "${ARG_LINKS};${ARG_PRIVAT}")
 
-    if(ARG_SCHICHT MATCHES "^(core|dienste|logik)$")
+    if(schicht MATCHES "^(core|dienste|logik)$")
         glitzer_links_pruefen(${name} ${name})
         glitzer_includes_pruefen(${name} "${pfade}")
     endif()
+endfunction()
+
+# A library links only libraries of lower layers; logic libraries may also use each other.
+function(glitzer_richtung_pruefen name schicht links)
+    list(FIND GLITZER_SCHICHTEN ${schicht} eigene)
+    foreach(link ${links})
+        if(NOT TARGET ${link} OR NOT link MATCHES "^glitzer_")
+            continue()
+        endif()
+        get_target_property(andere_schicht ${link} GLITZER_SCHICHT)
+        list(FIND GLITZER_SCHICHTEN "${andere_schicht}" andere)
+        if(andere LESS eigene OR (schicht STREQUAL "logik" AND andere_schicht STREQUAL "logik"))
+            continue()
+        endif()
+        message(FATAL_ERROR "${name} (layer ${schicht}) may not link ${link} (layer "
+                            "${andere_schicht}): a library uses only the layers below its own.")
+    endforeach()
 endfunction()
 
 # Every source file of the current folder belongs to exactly one library, so that no new file

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dienste.h"
+#include "dienste/Dienste.h"
 
 // Builds and opens the program's screens: the one place that knows every screen class.
 class Bildschirmfolge : public Navigator {

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "app/Sprache.h"
-#include "platform/Bildschirmwerkzeug.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 bool qtTexteGeladen = false;
 

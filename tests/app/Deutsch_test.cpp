@@ -23,9 +23,9 @@
 #include <functional>
 
 #include "app/Sprache.h"
-#include "platform/QtDienste.h"
-#include "settings/frmOptionen.h"
-#include "statistics/frmStatistik.h"
+#include "adapter/QtDienste.h"
+#include "bildschirme/settings/frmOptionen.h"
+#include "bildschirme/statistics/frmStatistik.h"
 #include "tests/support/TestUmgebung.h"
 
 // Set by the entry point: whether Qt's German texts were found.

@@ -18,11 +18,11 @@
 #include <QtEndian>
 
 #include "app/Anwendung.h"
-#include "chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "core/Ordnerlage.h"
-#include "platform/Bildschirmwerkzeug.h"
-#include "platform/EreignisWarten.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "adapter/EreignisWarten.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {

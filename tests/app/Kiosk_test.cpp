@@ -21,8 +21,8 @@
 #include <xcb/xcb.h>
 
 #include "app/Anwendung.h"
-#include "platform/QtDienste.h"
-#include "platform/Vollbildschirm.h"
+#include "adapter/QtDienste.h"
+#include "werkzeug/Vollbildschirm.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {

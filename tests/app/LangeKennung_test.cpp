@@ -10,15 +10,15 @@
 #include <cmath>
 #include <functional>
 
-#include "chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Ergebnisse.h"
 #include "core/Optionen.h"
-#include "navigation/frmPatientenkennungLoeschen.h"
-#include "platform/Textanpassung.h"
-#include "settings/frmOptionen.h"
-#include "statistics/frmStatistik.h"
+#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
+#include "werkzeug/Textanpassung.h"
+#include "bildschirme/settings/frmOptionen.h"
+#include "bildschirme/statistics/frmStatistik.h"
 #include "tests/support/TestUmgebung.h"
-#include "training/frmSpeichern.h"
+#include "bildschirme/training/frmSpeichern.h"
 
 namespace {
 

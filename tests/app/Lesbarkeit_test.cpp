@@ -23,8 +23,8 @@
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "platform/QtDienste.h"
-#include "platform/Vollbildschirm.h"
+#include "adapter/QtDienste.h"
+#include "werkzeug/Vollbildschirm.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {

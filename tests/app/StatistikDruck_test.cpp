@@ -14,9 +14,9 @@
 #include <QThread>
 #include <QUuid>
 
-#include "platform/QtDrucker.h"
-#include "statistics/Statistikdruck.h"
-#include "statistics/frmStatistik.h"
+#include "adapter/QtDrucker.h"
+#include "logik/statistics/Statistikdruck.h"
+#include "bildschirme/statistics/frmStatistik.h"
 #include "tests/platform/PdfWerkzeuge.h"
 #include "tests/support/TestUmgebung.h"
 

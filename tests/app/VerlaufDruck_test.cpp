@@ -14,10 +14,10 @@
 #include <QThread>
 #include <QUuid>
 
-#include "chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
-#include "platform/Druckerwahl.h"
-#include "platform/QtDrucker.h"
+#include "logik/drucken/Druckerwahl.h"
+#include "adapter/QtDrucker.h"
 #include "tests/platform/PdfWerkzeuge.h"
 #include "tests/support/TestUmgebung.h"
 

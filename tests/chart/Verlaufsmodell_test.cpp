@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "chart/Verlaufsmodell.h"
+#include "logik/chart/Verlaufsmodell.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
-#include "platform/Druckerwahl.h"
+#include "logik/drucken/Druckerwahl.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The main menu's person rules without widgets: the messages of each action.
 #include <gtest/gtest.h>
 
-#include "navigation/HauptmenueAblauf.h"
+#include "logik/navigation/HauptmenueAblauf.h"
 #include "tests/navigation/Datenhilfen.h"
 
 namespace {

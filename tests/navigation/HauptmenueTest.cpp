@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "core/Kennung.h"
-#include "navigation/Texte.h"
-#include "navigation/frmHauptmenue.h"
+#include "logik/navigation/Texte.h"
+#include "bildschirme/navigation/frmHauptmenue.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/Datenablage.h"
-#include "navigation/frmPatientenkennungLoeschen.h"
+#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

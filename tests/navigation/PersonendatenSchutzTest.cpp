@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Datenablage.h"
-#include "navigation/HauptmenueAblauf.h"
-#include "navigation/PersonLoeschen.h"
-#include "navigation/Texte.h"
+#include "logik/navigation/HauptmenueAblauf.h"
+#include "logik/navigation/PersonLoeschen.h"
+#include "logik/navigation/Texte.h"
 #include "tests/navigation/Datenhilfen.h"
 #include "tests/support/VolleFestplatte.h"
 

@@ -8,11 +8,11 @@
 
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "navigation/Texte.h"
-#include "navigation/frmAbschied.h"
-#include "navigation/frmHauptmenue.h"
-#include "navigation/frmInstruktion.h"
-#include "navigation/frmPatientenkennungLoeschen.h"
+#include "logik/navigation/Texte.h"
+#include "bildschirme/navigation/frmAbschied.h"
+#include "bildschirme/navigation/frmHauptmenue.h"
+#include "bildschirme/navigation/frmInstruktion.h"
+#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/Bildladen.h"
+#include "werkzeug/Bildladen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/EreignisWarten.h"
+#include "adapter/EreignisWarten.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
-#include "platform/PulseKlang.h"
+#include "adapter/PulseKlang.h"
 #include "tests/support/Klangmitschnitt.h"
-#include "training/Lauf.h"
+#include "logik/training/Lauf.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QUuid>
 
-#include "platform/QtDrucker.h"
+#include "adapter/QtDrucker.h"
 #include "tests/platform/PdfWerkzeuge.h"
 
 namespace {

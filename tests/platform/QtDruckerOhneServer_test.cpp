@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "platform/QtDrucker.h"
+#include "adapter/QtDrucker.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "platform/QtDrucker.h"
+#include "adapter/QtDrucker.h"
 #include "tests/platform/PdfWerkzeuge.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/VolleFestplatte.h"

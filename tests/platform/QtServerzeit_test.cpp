@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "core/Uhr.h"
-#include "platform/QtServerzeit.h"
+#include "adapter/QtServerzeit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/QtVorrang.h"
+#include "adapter/QtVorrang.h"
 
 namespace {
 

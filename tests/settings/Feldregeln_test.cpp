@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ProgrammZustand.h"
-#include "settings/Feldregeln.h"
+#include "logik/settings/Feldregeln.h"
 
 TEST(Feldregeln, DerWertEinesTextes) {
     const struct {

@@ -11,7 +11,7 @@
 
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "settings/frmOptionen.h"
+#include "bildschirme/settings/frmOptionen.h"
 #include "tests/support/TestUmgebung.h"
 
 // The program's messages the tests look for, written out as the user reads them.

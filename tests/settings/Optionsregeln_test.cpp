@@ -9,7 +9,7 @@
 #include <map>
 
 #include "core/Datenablage.h"
-#include "settings/Optionsregeln.h"
+#include "logik/settings/Optionsregeln.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/TestUmgebung.h"
 

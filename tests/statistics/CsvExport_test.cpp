@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/Dateien.h"
-#include "statistics/CsvExport.h"
+#include "logik/statistics/CsvExport.h"
 #include "tests/statistics/Textausgabe.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/VolleFestplatte.h"

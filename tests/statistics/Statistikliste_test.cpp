@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "statistics/Statistikliste.h"
-#include "statistics/StatistiklistenModell.h"
+#include "logik/statistics/Statistikliste.h"
+#include "logik/statistics/StatistiklistenModell.h"
 #include "tests/statistics/Textausgabe.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "statistics/UTest.h"
+#include "logik/statistics/UTest.h"
 #include "tests/statistics/Textausgabe.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "core/Datenablage.h"
-#include "statistics/CsvExport.h"
-#include "statistics/Statistikdruck.h"
-#include "statistics/UTest.h"
-#include "statistics/frmStatistik.h"
+#include "logik/statistics/CsvExport.h"
+#include "logik/statistics/Statistikdruck.h"
+#include "logik/statistics/UTest.h"
+#include "bildschirme/statistics/frmStatistik.h"
 #include "tests/statistics/Textausgabe.h"
 #include "tests/support/TestUmgebung.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/Uhr.h"
-#include "platform/Dienste.h"
+#include "dienste/Dienste.h"
 
 // A clock the test moves by hand.
 class FakeUhr : public Uhr {
@@ -71,7 +71,7 @@ public:
 class FakeDateiauswahl : public Dateiauswahl {
 public:
     QString DateiAuswaehlen(const QString& filter, const QString& startordner,
-                            const QStringList& seitenleiste, QWidget*) override {
+                            const QStringList& seitenleiste, QObject*) override {
         letzterFilter = filter;
         letzterStartordner = startordner;
         letzteSeitenleiste = seitenleiste;
@@ -79,14 +79,14 @@ public:
         return naechsterPfad;
     }
     QString SpeicherortAuswaehlen(const QString& titel, const QString& filter,
-                                  const QString& vorschlag, QWidget*) override {
+                                  const QString& vorschlag, QObject*) override {
         letzterTitel = titel;
         letzterFilter = filter;
         letzterVorschlag = vorschlag;
         ++aufrufe;
         return naechsterPfad;
     }
-    QString OrdnerAuswaehlen(const QString& titel, const QString& startordner, QWidget*) override {
+    QString OrdnerAuswaehlen(const QString& titel, const QString& startordner, QObject*) override {
         letzterTitel = titel;
         letzterStartordner = startordner;
         ++aufrufe;
@@ -111,7 +111,7 @@ public:
             return behandelt;
         return std::min(behandelt, stempelNull + static_cast<double>(zeitstempel));
     }
-    void gezeichnetUm(QWidget*, QObject* kontext, std::function<void(double)> antwort) override {
+    void gezeichnetUm(QObject*, QObject* kontext, std::function<void(double)> antwort) override {
         offen.push_back({kontext, std::move(antwort)});
     }
     // Answers the oldest open request with the moment `zeit`.

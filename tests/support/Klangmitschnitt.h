@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Klangdatei.h"
+#include "core/Klangdatei.h"
 
 namespace mitschnitt {
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QLocale>
 
-#include "platform/Bildschirmwerkzeug.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 int main(int argc, char** argv) {
     // Test processes run in parallel: each writes its own screen file, removed once Qt has read it.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/training/LaufTesthilfe.h"
-#include "training/Auswertung.h"
+#include "logik/training/Auswertung.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Optionen.h"
-#include "training/Gitter.h"
+#include "logik/training/Gitter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/Optionen.h"
 #include "core/ProgrammZustand.h"
 #include "tests/support/Fakes.h"
-#include "training/Lauf.h"
-#include "training/LaufAnzeige.h"
+#include "logik/training/Lauf.h"
+#include "logik/training/LaufAnzeige.h"
 
 // Records everything a run asks of its screen, each with the clock reading at the call.
 class AufzeichnendeAnzeige : public LaufAnzeige {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/training/LaufTesthilfe.h"
-#include "training/LaufTexte.h"
+#include "logik/training/LaufTexte.h"
 
 namespace {
 

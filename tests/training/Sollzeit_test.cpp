@@ -6,7 +6,7 @@
 
 #include "core/Optionen.h"
 #include "core/ProgrammZustand.h"
-#include "training/SollzeitAnpassen.h"
+#include "logik/training/SollzeitAnpassen.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/Ergebnisse.h"
 #include "core/ProgrammZustand.h"
 #include "tests/support/TestUmgebung.h"
-#include "training/frmSpeichern.h"
+#include "bildschirme/training/frmSpeichern.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/ProgrammZustand.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/training/LaufTesthilfe.h"
-#include "training/LaufTreiber.h"
-#include "training/frmSpeichern.h"
-#include "training/frmUebung.h"
+#include "logik/training/LaufTreiber.h"
+#include "bildschirme/training/frmSpeichern.h"
+#include "bildschirme/training/frmUebung.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
-#include "navigation/PersonLoeschen.h"
+#include "logik/navigation/PersonLoeschen.h"
 
 namespace {
 

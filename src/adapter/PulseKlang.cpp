@@ -1,0 +1,257 @@
+#include "adapter/PulseKlang.h"
+
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include "core/Klangdatei.h"
+
+namespace {
+// What the server keeps of a sound ahead of the sink. Small, so that a new sound starts at once;
+// the sink's own latency follows it (ADJUST_LATENCY).
+constexpr pa_usec_t PufferUs = 10 * PA_USEC_PER_MSEC;
+// Waiting for a server that is not there.
+constexpr pa_usec_t WiederholungUs = 1 * PA_USEC_PER_SEC;
+// A sound asked for while the first connection was still being made plays once it is ready,
+// unless it is older than this: feedback that comes late is worse than none.
+constexpr pa_usec_t HoechstensNachgeholtUs = 500 * PA_USEC_PER_MSEC;
+
+constexpr pa_sample_spec strom{PA_SAMPLE_S16LE, klangformat::Rate, 1};
+
+// Holds libpulse's lock for the scope.
+class Sperre {
+public:
+    explicit Sperre(pa_threaded_mainloop* s) : s_(s) { pa_threaded_mainloop_lock(s_); }
+    ~Sperre() { pa_threaded_mainloop_unlock(s_); }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+
+private:
+    pa_threaded_mainloop* s_;
+};
+
+void fertig(pa_operation* o) {
+    if (o)
+        pa_operation_unref(o);
+}
+}  // namespace
+
+// libpulse's thread, woken by PlaySound.
+struct PulseKlangWecker {
+    static void geweckt(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* selbst) {
+        uint64_t zaehler = 0;
+        [[maybe_unused]] const ssize_t n = read(fd, &zaehler, sizeof zaehler);
+        static_cast<PulseKlang*>(selbst)->verlangtesSpielen();
+    }
+};
+
+PulseKlang::PulseKlang(const QString& server) : server_(server.toUtf8()) {
+    schleife_ = pa_threaded_mainloop_new();
+    if (!schleife_)
+        return;
+    pa_threaded_mainloop_set_name(schleife_, "klang");
+    wecker_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    {
+        Sperre sperre(schleife_);
+        if (wecker_ >= 0) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(schleife_);
+            weckerEreignis_ =
+                api->io_new(api, wecker_, PA_IO_EVENT_INPUT, PulseKlangWecker::geweckt, this);
+        }
+        verbinden();
+    }
+    if (pa_threaded_mainloop_start(schleife_) < 0) {
+        trennen();
+        pa_threaded_mainloop_free(schleife_);
+        schleife_ = nullptr;
+    }
+}
+
+PulseKlang::~PulseKlang() {
+    if (!schleife_)
+        return;
+    {
+        Sperre sperre(schleife_);
+        trennen();
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(schleife_);
+        if (wiederholung_) {
+            api->time_free(wiederholung_);
+            wiederholung_ = nullptr;
+        }
+        if (weckerEreignis_) {
+            api->io_free(weckerEreignis_);
+            weckerEreignis_ = nullptr;
+        }
+    }
+    pa_threaded_mainloop_stop(schleife_);
+    pa_threaded_mainloop_free(schleife_);
+    if (wecker_ >= 0)
+        close(wecker_);
+}
+
+void PulseKlang::vorladen(const QStringList& pfade) {
+    for (const QString& p : pfade)
+        proben(p);
+}
+
+const PulseKlang::Proben& PulseKlang::proben(const QString& pfad) {
+    auto it = klaenge_.find(pfad);
+    if (it == klaenge_.end())
+        it = klaenge_.emplace(pfad, klangdateiLesen(pfad)).first;
+    return it->second;
+}
+
+// Hands the sound to libpulse's thread without taking its lock: that thread may hold it for a
+// while when the computer is busy, and the training screen must not wait for it.
+void PulseKlang::PlaySound(const QString& pfad) {
+    const Proben& p = proben(pfad);
+    if (!weckerEreignis_)
+        return;
+    verlangtSeit_ = pa_rtclock_now();
+    verlangt_.store(&p);
+    const uint64_t eins = 1;
+    // Fails only when the counter is full, and then the thread is woken anyway.
+    [[maybe_unused]] const ssize_t n = write(wecker_, &eins, sizeof eins);
+}
+
+void PulseKlang::verlangtesSpielen() {
+    // Only the latest sound counts: it would have cut the ones before at once.
+    const Proben* p = verlangt_.exchange(nullptr);
+    if (!p)
+        return;
+    if (bereit_.load()) {
+        abspielen(*p);
+    } else if (kontext_ && verbindungen_.load() == 0) {
+        wartend_ = p;
+        wartendSeit_ = verlangtSeit_.load();
+    }
+}
+
+// A missing sound still cuts the one before: every PlaySound replaces what is heard.
+void PulseKlang::abspielen(const Proben& p) {
+    fertig(pa_stream_flush(strom_, nullptr, nullptr));
+    if (p.empty())
+        return;
+    const size_t bytes = p.size() * sizeof(int16_t);
+    pa_stream_write(strom_, p.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
+    // A sound shorter than the buffer would otherwise wait for more data before it starts.
+    if (bytes < pa_usec_to_bytes(PufferUs, &strom))
+        fertig(pa_stream_trigger(strom_, nullptr, nullptr));
+}
+
+void PulseKlang::verbinden() {
+    pa_proplist* eigenschaften = pa_proplist_new();
+    pa_proplist_sets(eigenschaften, PA_PROP_APPLICATION_NAME, "Glitzertupfjagen");
+    pa_proplist_sets(eigenschaften, PA_PROP_APPLICATION_ID, "de.torvink.Glitzertupfjagen");
+    pa_proplist_sets(eigenschaften, PA_PROP_APPLICATION_ICON_NAME, "de.torvink.Glitzertupfjagen");
+    kontext_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(schleife_),
+                                            "Glitzertupfjagen", eigenschaften);
+    pa_proplist_free(eigenschaften);
+    if (!kontext_) {
+        spaeterVerbinden();
+        return;
+    }
+    pa_context_set_state_callback(kontext_, kontextGeaendert, this);
+    // Never start a server of our own: the desktop runs one, or there is none to be heard.
+    if (pa_context_connect(kontext_, server_.isEmpty() ? nullptr : server_.constData(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        trennen();
+        spaeterVerbinden();
+    }
+}
+
+void PulseKlang::trennen() {
+    bereit_ = false;
+    if (strom_) {
+        pa_stream_set_state_callback(strom_, nullptr, nullptr);
+        pa_stream_disconnect(strom_);
+        pa_stream_unref(strom_);
+        strom_ = nullptr;
+    }
+    if (kontext_) {
+        pa_context_set_state_callback(kontext_, nullptr, nullptr);
+        pa_context_disconnect(kontext_);
+        pa_context_unref(kontext_);
+        kontext_ = nullptr;
+    }
+}
+
+void PulseKlang::spaeterVerbinden() {
+    if (wiederholung_)
+        return;
+    timeval wann{};
+    gettimeofday(&wann, nullptr);
+    pa_timeval_add(&wann, WiederholungUs);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(schleife_);
+    wiederholung_ = api->time_new(api, &wann, wiederholen, this);
+}
+
+void PulseKlang::wiederholen(pa_mainloop_api* api, pa_time_event* e, const timeval*, void* selbst) {
+    auto* k = static_cast<PulseKlang*>(selbst);
+    api->time_free(e);
+    k->wiederholung_ = nullptr;
+    k->verbinden();
+}
+
+void PulseKlang::kontextGeaendert(pa_context* kontext, void* selbst) {
+    auto* k = static_cast<PulseKlang*>(selbst);
+    switch (pa_context_get_state(kontext)) {
+        case PA_CONTEXT_READY:
+            k->stromOeffnen();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            // The server is gone (or was never there): start afresh a little later.
+            k->trennen();
+            k->spaeterVerbinden();
+            break;
+        default:
+            break;
+    }
+}
+
+void PulseKlang::stromOeffnen() {
+    pa_proplist* eigenschaften = pa_proplist_new();
+    pa_proplist_sets(eigenschaften, PA_PROP_MEDIA_NAME, "Rückmeldung");
+    strom_ = pa_stream_new_with_proplist(kontext_, "Rückmeldung", &strom, nullptr, eigenschaften);
+    pa_proplist_free(eigenschaften);
+    if (!strom_) {
+        trennen();
+        spaeterVerbinden();
+        return;
+    }
+    pa_stream_set_state_callback(strom_, stromGeaendert, this);
+    pa_buffer_attr puffer{};
+    puffer.maxlength = static_cast<uint32_t>(-1);
+    puffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(PufferUs, &strom));
+    puffer.prebuf = static_cast<uint32_t>(-1);
+    puffer.minreq = static_cast<uint32_t>(-1);
+    puffer.fragsize = static_cast<uint32_t>(-1);
+    if (pa_stream_connect_playback(strom_, nullptr, &puffer, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                   nullptr) < 0) {
+        trennen();
+        spaeterVerbinden();
+    }
+}
+
+void PulseKlang::stromGeaendert(pa_stream* s, void* selbst) {
+    auto* k = static_cast<PulseKlang*>(selbst);
+    switch (pa_stream_get_state(s)) {
+        case PA_STREAM_READY:
+            k->bereit_ = true;
+            ++k->verbindungen_;
+            if (k->wartend_ && pa_rtclock_now() - k->wartendSeit_ <= HoechstensNachgeholtUs)
+                k->abspielen(*k->wartend_);
+            k->wartend_ = nullptr;
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            // The sink went away without another to move to, or the server dropped the stream.
+            k->trennen();
+            k->spaeterVerbinden();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "dienste/Dienste.h"
+
+struct pa_context;
+struct pa_io_event;
+struct pa_mainloop_api;
+struct pa_stream;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+
+// Plays the feedback sounds through the desktop's sound server: PulseAudio, or PipeWire through
+// its PulseAudio service. One playback stream with a small buffer stays open for the whole
+// program run, so a sound starts within milliseconds; a new sound throws away what is left of
+// the one before in the server and takes its place. The files are decoded once (vorladen).
+//
+// All talk with the server runs on a thread of libpulse; PlaySound only hands the samples over
+// and never waits for that thread or the server. Without a server the sounds stay silent; the
+// player tries to reach the server again every second, so sounds resume once it is back.
+class PulseKlang : public Klang {
+public:
+    // `server`: the server's address (e.g. "unix:/run/user/1000/pulse/native"); empty: the
+    // desktop's own, found the way every PulseAudio client finds it.
+    explicit PulseKlang(const QString& server = {});
+    ~PulseKlang() override;
+    PulseKlang(const PulseKlang&) = delete;
+    PulseKlang& operator=(const PulseKlang&) = delete;
+
+    // Decodes the files now, so that playing them later reads no file.
+    void vorladen(const QStringList& pfade);
+    void PlaySound(const QString& pfad) override;
+    // Whether a stream to the server is open, so that sounds are heard.
+    bool verbunden() const { return bereit_.load(); }
+    // Connections that reached a ready stream, the first one included.
+    int verbindungen() const { return verbindungen_.load(); }
+
+private:
+    using Proben = std::vector<int16_t>;
+    const Proben& proben(const QString& pfad);
+
+    // These run on libpulse's thread, or with its lock held.
+    void verbinden();
+    void trennen();
+    void spaeterVerbinden();
+    void stromOeffnen();
+    void abspielen(const Proben& p);
+    static void kontextGeaendert(pa_context* k, void* selbst);
+    static void stromGeaendert(pa_stream* s, void* selbst);
+    static void wiederholen(pa_mainloop_api* api, pa_time_event* e, const struct timeval*,
+                            void* selbst);
+    void verlangtesSpielen();
+    friend struct PulseKlangWecker;
+
+    QByteArray server_;
+    std::map<QString, Proben> klaenge_;  // its elements stay where they are as it grows
+    pa_threaded_mainloop* schleife_ = nullptr;
+    pa_context* kontext_ = nullptr;
+    pa_stream* strom_ = nullptr;
+    pa_time_event* wiederholung_ = nullptr;
+    // PlaySound leaves the sound here and wakes libpulse's thread through the event counter.
+    std::atomic<const Proben*> verlangt_{nullptr};
+    std::atomic<uint64_t> verlangtSeit_{0};  // microseconds, libpulse's monotonic clock
+    int wecker_ = -1;
+    pa_io_event* weckerEreignis_ = nullptr;
+    // A sound asked for before the first connection was ready (the fanfare at start-up).
+    const Proben* wartend_ = nullptr;
+    uint64_t wartendSeit_ = 0;  // microseconds, libpulse's monotonic clock
+    std::atomic<bool> bereit_{false};
+    std::atomic<int> verbindungen_{0};
+};

@@ -1,0 +1,314 @@
+#include "bildschirme/statistics/frmStatistik.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "werkzeug/Textanpassung.h"
+#include "logik/statistics/CsvExport.h"
+#include "logik/statistics/Statistikdruck.h"
+#include "logik/statistics/StatistiklistenModell.h"
+#include "bildschirme/statistics/UTestRahmen.h"
+
+namespace {
+
+// The seven display switches: the check box, its caption and its field of the settings record,
+// in the order the frame shows them.
+struct Schalterbox {
+    const char* name;
+    const char* beschriftung;
+    int16_t Optionen::*feld;
+};
+const std::array<Schalterbox, 7> schalterboxen = {{
+    {"checkDatumUndUhrzeit", "Datum und Uhrzeit", &Optionen::ZeigeDatumUhrzeit},
+    {"checkMittelwerte", "Mittelwerte (msec)", &Optionen::ZeigeMittelwerte},
+    {"checkStandardabweichungen", "Standardabweichungen (msec)",
+     &Optionen::ZeigeStandardabweichungen},
+    {"checkAnzahlGültigerReaktionen", "Anzahl gültiger Reaktionen",
+     &Optionen::ZeigeGueltigeReaktionen},
+    {"checkAnzahlAuslassungen", "Anzahl an Auslassungen", &Optionen::ZeigeAuslassungen},
+    {"checkAnzahlFehlerrückmeldungen", "Anzahl an Fehlerrückmeldungen",
+     &Optionen::ZeigeFehlerrueckmeldungen},
+    {"checkEinzelzeiten", "Einzelzeiten (msec)", &Optionen::ZeigeEinzelzeiten},
+}};
+
+QLabel* beschriftung(QWidget* eltern, const char* name, const QFont& f) {
+    auto* l = new QLabel(eltern);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QString::fromUtf8(name));
+    return k;
+}
+
+// Every row of the run list as wide as its longest line, so that the view scrolls sideways to
+// the end of a long line (a long identifier) instead of cutting it off with "…". With rows of
+// one size the view asks only the first row for its size.
+class ZeilenbreiteDelegat : public QStyledItemDelegate {
+public:
+    ZeilenbreiteDelegat(const StatistiklistenModell& modell, QObject* eltern)
+        : QStyledItemDelegate(eltern), modell_(modell) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize groesse = QStyledItemDelegate::sizeHint(option, index);
+        // The font is monospaced: every character is as wide as a digit.
+        const QFontMetrics fm(option.font);
+        const int rand = groesse.width() - fm.horizontalAdvance(index.data().toString());
+        groesse.setWidth(std::max(
+            groesse.width(), rand + fm.horizontalAdvance(QString(modell_.laengsteZeile(), u'0'))));
+        return groesse;
+    }
+
+private:
+    const StatistiklistenModell& modell_;
+};
+
+QString zeilenumbrueche(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Where the dialogs for a PDF file or an export start: the documents folder, or the home folder
+// where there is none.
+QString dokumentenordner() {
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
+}
+
+}  // namespace
+
+frmStatistik::frmStatistik(Dienste& d) : d_(d) {
+    setObjectName(QStringLiteral("frmStatistik"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const ProgrammZustand& z = *d_.zustand;
+
+    lblÜberschrift = beschriftung(this, "lblÜberschrift", schrift("Arial", 15.75));
+    lblName = beschriftung(this, "lblName", schrift("Arial", 9.75, true, true));
+    lblZeitraum = beschriftung(this, "lblZeitraum", schrift("Arial", 9.75, true, true));
+    lblZeitraum->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // A person may have a million lines: the view asks the model only for the rows it shows,
+    // and uniform rows spare it from measuring every one.
+    lstEinzelstatistiken = new QListView(this);
+    lstEinzelstatistiken->setObjectName(QStringLiteral("lstEinzelstatistiken"));
+    lstEinzelstatistiken->setUniformItemSizes(true);
+    lstEinzelstatistiken->setLayoutMode(QListView::Batched);
+    lstEinzelstatistiken->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstEinzelstatistiken->setFont(schrift("Courier New", 9.75));
+    lstEinzelstatistiken->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    modell_ = new StatistiklistenModell(z.ergebnisse, z.personen.Personenkennung,
+                                        Anzeigeschalter::aus(z.optionen), this);
+    lstEinzelstatistiken->setModel(modell_);
+    lstEinzelstatistiken->setItemDelegate(new ZeilenbreiteDelegat(*modell_, lstEinzelstatistiken));
+    // A screen reader would name the list by nothing but its lines.
+    lstEinzelstatistiken->setAccessibleName(QStringLiteral("Einzelstatistiken"));
+
+    frameAnzeigeoptionen =
+        new QGroupBox(QStringLiteral("Anzeigeoptionen (bitte anklicken: Mediane + ...)"), this);
+    frameAnzeigeoptionen->setObjectName(QStringLiteral("frameAnzeigeoptionen"));
+    for (size_t i = 0; i < schalterboxen.size(); ++i) {
+        auto* box =
+            new QCheckBox(QString::fromUtf8(schalterboxen[i].beschriftung), frameAnzeigeoptionen);
+        box->setObjectName(QString::fromUtf8(schalterboxen[i].name));
+        connect(box, &QCheckBox::clicked, this, [this] { schalterGeklickt(); });
+        schalterboxen_[i] = box;
+    }
+
+    frameUTest = new UTestRahmen(z.ergebnisse, *d_.meldungen, this);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
+    cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
+    connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
+    cmdExport = knopf(this, "cmdExport", QStringLiteral("&Export (CSV)"));
+    connect(cmdExport, &QPushButton::clicked, this, [this] { exportieren(); });
+    cmdVonStatistikZuHauptmenü =
+        knopf(this, "cmdVonStatistikZuHauptmenü", QStringLiteral("&Zurück"));
+    connect(cmdVonStatistikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
+    cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
+    connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
+}
+
+void frmStatistik::oeffnen() {
+    druckerboxFuellen();
+    anordnen();
+    const Optionen& o = d_.zustand->optionen;
+    for (size_t i = 0; i < schalterboxen.size(); ++i)
+        schalterboxen_[i]->setChecked(o.*(schalterboxen[i].feld) != 0);
+    alsVollbild(this, QStringLiteral("  Statistik"), d_.zustand->Hintergrundfarbe);
+    show();
+    activateWindow();
+    ListeAufbauen();
+    frameUTest->vorbereiten();
+}
+
+void frmStatistik::druckerboxFuellen() {
+    const Druckerbox box =
+        ::druckerboxFuellen(d_.drucker->druckerListe(), d_.drucker->aktuellerDrucker());
+    Combo1->clear();
+    Combo1->addItems(box.eintraege);
+    Combo1->setCurrentIndex(box.gewaehlt);
+    if (box.gewaehlt < 0)
+        Combo1->setEditText(QString());
+}
+
+void frmStatistik::anordnen() {
+    const ProgrammZustand& z = *d_.zustand;
+    const Bildschirmmass& m = *d_.bildschirm;
+    const double W = m.breiteTwips();
+    const double H = m.hoeheTwips();
+    const double KB = z.KnopfBreite;
+    const double KH = z.KnopfHoehe;
+    setzeTwips(this, m, 0, 0, W, H);
+
+    lblÜberschrift->setText(statistikUeberschrift(z.ergebnisse));
+    lblÜberschrift->adjustSize();
+    verschiebeTwips(lblÜberschrift, m, W / 2 - breiteTwips(lblÜberschrift, m) / 2, 0.02 * H);
+    // Left of the heading and above the list, however long the identifier.
+    beschriftungEinpassen(lblName, zeilenumbrueche(statistikName(z.personen.Personenkennung)),
+                          lblÜberschrift->x() - 2 * m.pixelY(0.02 * H), m.pixelY(0.075 * H));
+    verschiebeTwips(lblName, m, 0.02 * H, 0.02 * H);
+    lblZeitraum->setText(zeilenumbrueche(statistikZeitraum(z.ergebnisse)));
+    setzeTwips(lblZeitraum, m, 0.85 * W, 0.02 * H, 1575, 975);
+
+    const double listenLinks = 0.05 * W;
+    const double listenBreite = 0.4 * W;
+    const double listenHoehe = H - 2 * 0.1 * H;
+    setzeTwips(lstEinzelstatistiken, m, listenLinks, 0.1 * H, listenBreite, listenHoehe);
+
+    const double FW = 0.35 * W;
+    const double FH = listenHoehe * 0.48;
+    setzeTwips(frameAnzeigeoptionen, m, 0.5 * W, 0.1 * H, FW, FH);
+    for (size_t i = 0; i < schalterboxen_.size(); ++i) {
+        schalterboxen_[i]->adjustSize();
+        verschiebeTwips(schalterboxen_[i], m, 0.1 * FW, static_cast<double>(i + 1) * FH / 8);
+    }
+    setzeTwips(frameUTest, m, 0.5 * W, 0.1 * H + 0.52 * listenHoehe, FW, FH);
+    frameUTest->anordnen(m, FW, FH, 0.7 * KB);
+
+    // The printer box centred under the list, "&Drucken" at the list's right edge; the export
+    // at its left edge, where the row has room.
+    Combo1->resize(m.pixelX(2 * KB), Combo1->sizeHint().height());
+    verschiebeTwips(Combo1, m, listenLinks + listenBreite / 2 - KB, 0.9 * H);
+    setzeTwips(cmdDrucken, m, listenLinks + listenBreite - KB, 0.9 * H, KB, KH);
+    setzeTwips(cmdExport, m, listenLinks, 0.9 * H, KB, KH);
+    // The row's longest caption: on a small screen its button grows towards the printer box
+    // until the caption fits.
+    if (!beschriftungPasst(cmdExport))
+        cmdExport->resize(std::min(cmdExport->sizeHint().width(),
+                                   Combo1->x() - cmdExport->x() - m.pixelX(0.01 * W)),
+                          cmdExport->height());
+    setzeTwips(cmdVonStatistikZuHauptmenü, m, 0.9 * W, 0.82 * H, KB, KH);
+    setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, KB, KH);
+
+    QList<QWidget*> flaechen = {lblÜberschrift, lblName,    lblZeitraum, frameAnzeigeoptionen,
+                                frameUTest,     cmdDrucken, cmdExport,   cmdVonStatistikZuHauptmenü,
+                                cmdClose};
+    for (QCheckBox* box : schalterboxen_)
+        flaechen << box;
+    for (QWidget* w : flaechen)
+        hintergrundSetzen(w, z.Hintergrundfarbe);
+}
+
+void frmStatistik::schalterGeklickt() {
+    Optionen& o = d_.zustand->optionen;
+    for (size_t i = 0; i < schalterboxen.size(); ++i)
+        o.*(schalterboxen[i].feld) = schalterboxen_[i]->isChecked() ? 1 : 0;
+    ListeAufbauen();
+}
+
+void frmStatistik::ListeAufbauen() {
+    modell_->schalterSetzen(Anzeigeschalter::aus(d_.zustand->optionen));
+}
+
+void frmStatistik::drucken() {
+    const ProgrammZustand& z = *d_.zustand;
+    Drucker& drucker = *d_.drucker;
+    const Druckziel ziel = druckzielBestimmen(Combo1->currentText(), drucker.druckerListe());
+    if (ziel.keinDruckerGewaehlt)
+        d_.meldungen->hinweisZeigen(keinDruckerGewaehltText(), keinDruckerGewaehltTitel());
+    if (!ziel.neuerDrucker.isEmpty())
+        drucker.aktuellerDruckerSetzen(ziel.neuerDrucker);
+
+    QString pdfDatei;
+    if (ziel.pdfDatei) {
+        pdfDatei = d_.dateiauswahl->SpeicherortAuswaehlen(
+            QStringLiteral("Statistik als PDF-Datei speichern"),
+            QStringLiteral("PDF-Dateien (*.pdf)"),
+            pdfVorschlag(dokumentenordner(), z.personen.Personenkennung), this);
+        if (pdfDatei.isEmpty())
+            return;  // cancelled
+    }
+
+    const Statistikliste liste(z.ergebnisse, z.personen.Personenkennung,
+                               Anzeigeschalter::aus(z.optionen), Statistikliste::Form::Druck);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool gedruckt =
+        drucker.zeilenDrucken(druckzeilen(liste), schrift("Courier new", 10), pdfDatei);
+    QApplication::restoreOverrideCursor();
+    if (gedruckt)
+        return;
+    if (!pdfDatei.isEmpty()) {
+        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
+        return;
+    }
+    // The box shows the printers as they are now: one may have gone since the screen opened.
+    druckerboxFuellen();
+    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
+                                            drucker.druckdienstErreichbar(),
+                                            Druckgegenstand::Statistik));
+}
+
+void frmStatistik::exportieren() {
+    const ProgrammZustand& z = *d_.zustand;
+    const QString ordner =
+        d_.dateiauswahl->OrdnerAuswaehlen(exportOrdnerTitel(), dokumentenordner(), this);
+    if (ordner.isEmpty())
+        return;  // cancelled
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CsvExportErgebnis ergebnis =
+        csvExportieren(z.ergebnisse, z.personen.Personenkennung, ordner);
+    QApplication::restoreOverrideCursor();
+    d_.meldungen->zeigen(ergebnis.meldung);
+}
+
+void frmStatistik::zurueck() {
+    if (verlassen_)
+        return;
+    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+        d_.meldungen->zeigen(speicherfehlerText(e));
+    weiterZu(Ziel::Hauptmenue);
+}
+
+void frmStatistik::beenden() {
+    if (verlassen_)
+        return;
+    weiterZu(Ziel::Abschied);
+}
+
+void frmStatistik::weiterZu(Ziel ziel) {
+    if (d_.navigator->oeffnen(ziel)) {
+        verlassen_ = true;
+        schliessen();
+    }
+}

@@ -1,0 +1,82 @@
+#include "logik/navigation/PersonLoeschen.h"
+
+#include <QDir>
+
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
+#include "logik/navigation/Texte.h"
+
+namespace {
+
+QString nichtGeloeschtText(const QString& kennung, const Dateiergebnis& fehler) {
+    return QStringLiteral(
+               "Der Datensatz zu %1 konnte nicht gelöscht werden; es wurde nichts verändert.\r\n"
+               "Die Datei\r\n%2\r\nkonnte nicht entfernt werden.\r\n%3")
+        .arg(kennung, QDir::toNativeSeparators(fehler.datei), dateifehlerGrund(fehler));
+}
+
+QString listeNichtGespeichertText(const QString& kennung, const Dateiergebnis& fehler,
+                                  bool dateienZurueck) {
+    const QString folge = dateienZurueck
+                              ? QStringLiteral("Es wurde nichts verändert.")
+                              : QStringLiteral(
+                                    "Seine Dateien liegen unter einem vorläufigen Namen noch im "
+                                    "Ordner; beim nächsten Programmstart werden sie zurückgelegt.");
+    return QStringLiteral(
+               "Der Datensatz zu %1 konnte nicht gelöscht werden, weil die Personenliste nicht "
+               "gespeichert werden konnte. %2\r\n%3")
+        .arg(kennung, folge, speicherfehlerText(fehler));
+}
+
+QString restNichtEntferntText(const QString& kennung, const Dateiergebnis& fehler) {
+    return QStringLiteral(
+               "%1 wurde aus der Personenliste entfernt, aber die Datei\r\n%2\r\n"
+               "konnte nicht gelöscht werden.\r\n%3\r\n"
+               "Das Programm versucht es bei jedem Start erneut.")
+        .arg(kennung, QDir::toNativeSeparators(fehler.datei), dateifehlerGrund(fehler));
+}
+
+}  // namespace
+
+QString personLoeschen(ProgrammZustand& z) {
+    Personen& p = z.personen;
+    // Deleting writes count and list: never over files that could not be read.
+    if (!z.personenlisteLesbar)
+        return personenlisteUnlesbarText(z);
+
+    z.LoeschPosition = 0;
+    for (int i = 1; i <= p.AnzahlPersonen; ++i)
+        if (p.Personenliste[static_cast<size_t>(i)] == p.Personenkennung)
+            z.LoeschPosition = static_cast<int16_t>(i);
+
+    // Both files are set aside first: either both go or neither does, also across a crash.
+    Personendateiloeschung dateien(z);
+    if (const Dateiergebnis e = dateien.beiseitelegen(); !e) {
+        PersonenlisteSpeichern(z);
+        return nichtGeloeschtText(p.Personenkennung, e);
+    }
+
+    const Personen vorher = p;
+    if (z.LoeschPosition > 0) {
+        for (int i = z.LoeschPosition; i < p.AnzahlPersonen; ++i)
+            p.Personenliste[static_cast<size_t>(i)] = p.Personenliste[static_cast<size_t>(i + 1)];
+        p.Personenliste[static_cast<size_t>(p.AnzahlPersonen)].clear();
+        p.AnzahlPersonen = static_cast<int16_t>(p.AnzahlPersonen - 1);
+    }
+    p.Personenkennung.clear();
+
+    if (const Dateiergebnis e = PersonenzahlUndListeSpeichern(z, vorher); !e) {
+        // The person stays listed and current, with its files back in place.
+        p = vorher;
+        const bool zurueck = static_cast<bool>(dateien.zuruecklegen());
+        return listeNichtGespeichertText(vorher.Personenkennung, e, zurueck);
+    }
+    if (const Dateiergebnis e = dateien.entfernen(); !e)
+        return restNichtEntferntText(vorher.Personenkennung, e);
+    return {};
+}
+
+QString loeschfrage(const QString& kennung) {
+    return QStringLiteral("Sind Sie ganz sicher,\r\ndass Sie den Datensatz zu\r\n\r\n") + kennung +
+           QStringLiteral("\r\n\r\n löschen möchten?");
+}
