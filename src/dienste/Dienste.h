@@ -130,9 +130,9 @@ public:
     virtual void zuruecksetzen() = 0;
 };
 
-// The screens the program can go to. oeffnen() builds the screen afresh and shows it; the
-// calling screen closes itself afterwards. Returns false for a screen this build does not have
-// yet; the caller then stays where it is.
+// The screens the program can go to. oeffnen() builds the screen afresh, shows it and returns
+// true; the calling screen then closes itself. A navigator of a test may return false to keep
+// the calling screen open.
 enum class Ziel {
     Instruktion,
     Hauptmenue,

@@ -3,16 +3,11 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "werkzeug/Fensterfokus.h"
 
 void Vollbildschirm::schliessen() {
     schliessen_ = true;
     close();
-}
-
-void Vollbildschirm::vollbild(const QString& titel, const QColor& hintergrund) {
-    alsVollbild(this, titel, hintergrund);
 }
 
 void Vollbildschirm::closeEvent(QCloseEvent* ereignis) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QColor>
-#include <QString>
 #include <QWidget>
 
 class QCloseEvent;
@@ -20,8 +18,6 @@ public:
     bool schliesstSich() const { return schliessen_; }
 
 protected:
-    // Makes the screen full-screen with the given caption and background (see alsVollbild).
-    void vollbild(const QString& titel, const QColor& hintergrund);
     void closeEvent(QCloseEvent* ereignis) override;
     // A shown screen takes the keyboard at once, with a window manager and without one.
     void showEvent(QShowEvent* ereignis) override;

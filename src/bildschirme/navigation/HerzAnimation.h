@@ -19,7 +19,6 @@ public:
     // Starts beating from the resting place given in twips (relative to the parent).
     void starten(double links, double oben, double breite, double hoehe);
     void anhalten();
-    bool schlaegt() const { return schlaegt_; }
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;

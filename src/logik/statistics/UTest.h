@@ -19,8 +19,6 @@ struct UTestErgebnis {
     int64_t U2Halbe = 0;
     double T1() const { return static_cast<double>(T1Halbe) / 2; }
     double T2() const { return static_cast<double>(T2Halbe) / 2; }
-    double U1() const { return static_cast<double>(U1Halbe) / 2; }
-    double U2() const { return static_cast<double>(U2Halbe) / 2; }
 
     double Bindungskorrektur = 0;
     double S = 0;
