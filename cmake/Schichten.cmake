@@ -9,7 +9,8 @@
 #   bildschirme/<x>             a feature's windows                     its logic, werkzeug
 #   app                         wiring of screens and services          everything
 #
-# A library links only libraries of the layers listed before its own (logic also other logic).
+# A library links only libraries of the layers below its own as listed in GLITZER_UNTER_<layer>
+# (logic also other logic; screens never the adapters).
 # It sees only the headers of what it links: each library's include root holds nothing but its
 # own folder (a link in the build folder, schichten/<library>/<path below src>), so an upward or
 # sideways include ("logik/training/Lauf.h" in core) does not compile. Headers are included by
@@ -21,6 +22,14 @@
 # link rules are checked when CMake configures; the include rule on every build.
 
 set(GLITZER_SCHICHTEN core dienste logik werkzeug adapter bildschirme app)
+# The layers each layer may use.
+set(GLITZER_UNTER_core "")
+set(GLITZER_UNTER_dienste core)
+set(GLITZER_UNTER_logik core dienste logik)
+set(GLITZER_UNTER_werkzeug core dienste logik)
+set(GLITZER_UNTER_adapter core dienste logik werkzeug)
+set(GLITZER_UNTER_bildschirme core dienste logik werkzeug)
+set(GLITZER_UNTER_app core dienste logik werkzeug adapter bildschirme)
 
 set(GLITZER_VERBOTENE_MODULE QtWidgets QtMultimedia QtSvg QtSvgWidgets QtPrintSupport)
 set(GLITZER_VERBOTENE_ZIELE Qt6::Widgets Qt6::Multimedia Qt6::Svg Qt6::SvgWidgets
@@ -86,20 +95,17 @@ function(glitzer_bibliothek name)
     endif()
 endfunction()
 
-# A library links only libraries of lower layers; logic libraries may also use each other.
+# A library links only libraries of the layers its own may use (GLITZER_UNTER_<layer>).
 function(glitzer_richtung_pruefen name schicht links)
-    list(FIND GLITZER_SCHICHTEN ${schicht} eigene)
     foreach(link ${links})
         if(NOT TARGET ${link} OR NOT link MATCHES "^glitzer_")
             continue()
         endif()
         get_target_property(andere_schicht ${link} GLITZER_SCHICHT)
-        list(FIND GLITZER_SCHICHTEN "${andere_schicht}" andere)
-        if(andere LESS eigene OR (schicht STREQUAL "logik" AND andere_schicht STREQUAL "logik"))
-            continue()
+        if(NOT andere_schicht IN_LIST GLITZER_UNTER_${schicht})
+            message(FATAL_ERROR "${name} (layer ${schicht}) may not link ${link} (layer "
+                                "${andere_schicht}): ${schicht} uses only ${GLITZER_UNTER_${schicht}}.")
         endif()
-        message(FATAL_ERROR "${name} (layer ${schicht}) may not link ${link} (layer "
-                            "${andere_schicht}): a library uses only the layers below its own.")
     endforeach()
 endfunction()
 

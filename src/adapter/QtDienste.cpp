@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "werkzeug/Bildschirmwerkzeug.h"
+
 namespace {
 // The given folders (each once), then the home folder and the whole computer.
 QList<QUrl> seitenleisteMitHeimordner(const QStringList& ordner) {
@@ -21,9 +23,8 @@ QList<QUrl> seitenleisteMitHeimordner(const QStringList& ordner) {
 }
 
 void meldungZeigen(QMessageBox::Icon symbol, const QString& titel, const QString& text) {
-    QMessageBox box(symbol, titel,
-                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(symbol, titel, zeilenumbrueche(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(QIcon());

@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -15,6 +18,28 @@
 #include "core/ProgrammZustand.h"
 #include "dienste/Dienste.h"
 #include "werkzeug/Fensterfokus.h"
+
+QLabel* neueBeschriftung(QWidget* eltern, const char* name, const QString& text) {
+    auto* l = new QLabel(text, eltern);
+    l->setObjectName(QString::fromUtf8(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QPushButton* neuerKnopf(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = new QPushButton(text, eltern);
+    k->setObjectName(QString::fromUtf8(name));
+    return k;
+}
+
+QString zeilenumbrueche(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString dokumentenordner() {
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
+}
 
 void setzeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben, double breite,
                 double hoehe) {

@@ -6,11 +6,27 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QLabel;
+class QPushButton;
 class QWidget;
 class Bildschirmmass;
 struct ProgrammZustand;
 
 // Small helpers every screen uses to follow the program's look and its twips layout.
+
+// A label named `name` (its objectName). Its text is always shown as written, never as markup:
+// a person's identifier such as "<b>Anna</b>" appears with its angle brackets.
+QLabel* neueBeschriftung(QWidget* eltern, const char* name, const QString& text = {});
+
+// A push button named `name`.
+QPushButton* neuerKnopf(QWidget* eltern, const char* name, const QString& text);
+
+// A text written with Windows line breaks (CR LF) as a label shows it: a label breaks at LF only.
+QString zeilenumbrueche(QString text);
+
+// Where the dialogs for a PDF file or an export start: the documents folder, or the home folder
+// where there is none.
+QString dokumentenordner();
 
 // Places a widget at a rectangle given in twips (relative to its parent).
 void setzeTwips(QWidget* w, const Bildschirmmass& m, double links, double oben, double breite,

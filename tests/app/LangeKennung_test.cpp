@@ -1,5 +1,6 @@
 // The longest identifier the program takes (60 x "W", wider than the screen in one line) on every
-// screen that shows it: it stays whole, inside the screen and clear of everything else.
+// screen that shows it: it stays whole, inside the screen and clear of everything else. An
+// identifier that looks like markup appears there as typed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Ergebnisse.h"
+#include "core/Kennung.h"
 #include "core/Optionen.h"
 #include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
 #include "werkzeug/Textanpassung.h"
@@ -46,6 +48,7 @@ void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
 }
 
 struct Fall {
+    const char* name;  // of the test case
     const char* bildschirm;
     const char* beschriftung;
     std::function<QWidget*(TestUmgebung&)> oeffnen;
@@ -59,22 +62,26 @@ QWidget* bauen(TestUmgebung& u) {
 }
 
 const Fall faelle[] = {
-    {"frmPatientenkennungLöschen", "lblPatientenkennungLöschen", bauen<frmPatientenkennungLöschen>},
-    {"frmOptionen", "lblName", bauen<frmOptionen>},
-    {"frmStatistik", "lblName",
+    {"Loeschen", "frmPatientenkennungLöschen", "lblPatientenkennungLöschen",
+     bauen<frmPatientenkennungLöschen>},
+    {"Optionen", "frmOptionen", "lblName", bauen<frmOptionen>},
+    {"Statistik", "frmStatistik", "lblName",
      [](TestUmgebung& u) {
          laeufeAnlegen(*u.zustand, 3);
          return bauen<frmStatistik>(u);
      }},
-    {"frmVerlaufsübersicht", "lblName",
+    {"Verlauf", "frmVerlaufsübersicht", "lblName",
      [](TestUmgebung& u) {
-         // The chart reads the runs from the person's results file.
+         // The chart reads the runs from the person's results file (none for an identifier that
+         // cannot name a file).
          laeufeAnlegen(*u.zustand, 3);
-         u.schreiben(QStringLiteral("Daten/") + langeKennung + QStringLiteral("_Stats.dat"),
-                     ergebnisseKodieren(u.zustand->ergebnisse));
+         if (kennungBrauchbar(u.zustand->personen.Personenkennung))
+             u.schreiben(QStringLiteral("Daten/") + u.zustand->personen.Personenkennung +
+                             QStringLiteral("_Stats.dat"),
+                         ergebnisseKodieren(u.zustand->ergebnisse));
          return bauen<frmVerlaufsübersicht>(u);
      }},
-    {"frmSpeichern", "lblName",
+    {"Speichern", "frmSpeichern", "lblName",
      [](TestUmgebung& u) {
          ProgrammZustand& z = *u.zustand;
          z.lauf.Seitenzaehler = 2;
@@ -86,45 +93,73 @@ const Fall faelle[] = {
      }},
 };
 
-TEST(LangeKennung, BleibtGanzImBildschirmUndUeberlapptNichts) {
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.bildschirm);
-        TestUmgebung u;
-        u.zustand->personen.Personenkennung = langeKennung;
-        OptionenZuruecksetzen(u.zustand->optionen, u.zustand->standard);
-        QPointer<QWidget> fenster = f.oeffnen(u);
+class KennungAufBildschirm : public ::testing::TestWithParam<Fall> {
+protected:
+    // Opens the screen for a person of this identifier; gives the label that shows it.
+    QLabel* oeffnen(const QString& kennung) {
+        u_.zustand->personen.Personenkennung = kennung;
+        OptionenZuruecksetzen(u_.zustand->optionen, u_.zustand->standard);
+        fenster_ = GetParam().oeffnen(u_);
         QCoreApplication::processEvents();
-        auto* l = fenster->findChild<QLabel*>(QString::fromUtf8(f.beschriftung));
-        ASSERT_NE(l, nullptr);
-
-        EXPECT_TRUE(ohneUmbrueche(l->text()).contains(langeKennung)) << l->text().toStdString();
-        const QRect bereich = l->geometry();
-        EXPECT_TRUE(fenster->rect().contains(bereich))
-            << bereich.x() << "," << bereich.y() << " " << bereich.width() << "x"
-            << bereich.height();
-        // Every line fits the label, so none is cut off at its edge.
-        const QFontMetrics fm(l->font());
-        for (const QString& zeile : QString(l->text()).remove(u'\r').split(u'\n'))
-            EXPECT_LE(fm.horizontalAdvance(zeile), l->contentsRect().width())
-                << zeile.toStdString();
-        // Nothing else of the screen lies under it: not the heading, the buttons or the frames.
-        for (QWidget* anderes : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (anderes == l || !anderes->isVisible())
-                continue;
-            EXPECT_FALSE(anderes->geometry().intersects(bereich))
-                << anderes->objectName().toStdString();
-        }
-        // Under Xvfb the test can leave pictures of the screens to look at.
-        const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
-        if (!fotos.isEmpty()) {
-            QDir().mkpath(fotos);
-            EXPECT_TRUE(fenster->grab().save(fotos + u'/' + QString::fromUtf8(f.bildschirm) +
-                                             QStringLiteral("-lange-Kennung.png")));
-        }
-        delete fenster.data();
+        return fenster_->findChild<QLabel*>(QString::fromUtf8(GetParam().beschriftung));
+    }
+    void TearDown() override {
+        delete fenster_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    TestUmgebung u_;
+    QPointer<QWidget> fenster_;
+};
+
+TEST_P(KennungAufBildschirm, LangeBleibtGanzImBildschirmUndUeberlapptNichts) {
+    const Fall& f = GetParam();
+    QLabel* l = oeffnen(langeKennung);
+    ASSERT_NE(l, nullptr);
+    QWidget* fenster = fenster_.data();
+
+    EXPECT_TRUE(ohneUmbrueche(l->text()).contains(langeKennung)) << l->text().toStdString();
+    const QRect bereich = l->geometry();
+    EXPECT_TRUE(fenster->rect().contains(bereich))
+        << bereich.x() << "," << bereich.y() << " " << bereich.width() << "x"
+        << bereich.height();
+    // Every line fits the label, so none is cut off at its edge.
+    const QFontMetrics fm(l->font());
+    for (const QString& zeile : QString(l->text()).remove(u'\r').split(u'\n'))
+        EXPECT_LE(fm.horizontalAdvance(zeile), l->contentsRect().width())
+            << zeile.toStdString();
+    // Nothing else of the screen lies under it: not the heading, the buttons or the frames.
+    for (QWidget* anderes : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (anderes == l || !anderes->isVisible())
+            continue;
+        EXPECT_FALSE(anderes->geometry().intersects(bereich))
+            << anderes->objectName().toStdString();
+    }
+    // Under Xvfb the test can leave pictures of the screens to look at.
+    const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
+    if (!fotos.isEmpty()) {
+        QDir().mkpath(fotos);
+        EXPECT_TRUE(fenster->grab().save(fotos + u'/' + QString::fromUtf8(f.bildschirm) +
+                                         QStringLiteral("-lange-Kennung.png")));
+    }
 }
+
+// An identifier from a person list written by another program may hold angle brackets; no label
+// may take it for markup (Qt would show "Anna" in bold and drop the tags).
+TEST_P(KennungAufBildschirm, MarkupErscheintWieGeschrieben) {
+    const QString kennung = QStringLiteral("<b>Anna</b>");
+    QLabel* l = oeffnen(kennung);
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(ohneUmbrueche(l->text()).contains(kennung)) << l->text().toStdString();
+    // Plain text whatever the text around it: Qt's guess (AutoText) takes "Name: <b>Anna</b>" for
+    // markup and is kept off only by a line break before the identifier.
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+}
+
+INSTANTIATE_TEST_SUITE_P(, KennungAufBildschirm, ::testing::ValuesIn(faelle),
+                         [](const ::testing::TestParamInfo<Fall>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LangeKennung, ZeilenWerdenAmLeerzeichenOderZwischenZeichenGebrochen) {
     QFont schrift(QStringLiteral("Liberation Sans"));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,7 +10,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QtMath>
 
 #include "core/Datenablage.h"
@@ -19,7 +17,7 @@
 #include "core/Rundung.h"
 #include "core/Uhr.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
-#include "logik/drucken/Druckerwahl.h"
+#include "werkzeug/Druckerkasten.h"
 #include "werkzeug/Textanpassung.h"
 
 namespace {
@@ -31,29 +29,6 @@ const QColor blau(0, 0, 255);
 constexpr double druckWartezeit = 1000;
 // The page keeps this margin of device pixels around the picture.
 constexpr int druckRand = 30;
-
-QLabel* beschriftung(QWidget* eltern, const char* name, const QString& text = {}) {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromUtf8(name));
-    return k;
-}
-
-// The texts of the chart hold line breaks written the Windows way; a label shows only "\n".
-QString zeilenumbrueche(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString dokumentenordner() {
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
-}
 
 QPen stift(const QColor& farbe, double breite, Qt::PenStyle art = Qt::SolidLine) {
     QPen p(farbe, breite, art, Qt::FlatCap);
@@ -87,7 +62,7 @@ void bildVorbereiten(QPixmap& bild, QSize pixel, qreal dpr, const QColor& grund)
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
-    : d_(d), ueberAbschied_(ueberAbschied) {
+    : d_(d), ueberAbschied_(ueberAbschied), druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik) {
     setObjectName(QStringLiteral("frmVerlaufsübersicht"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -98,9 +73,9 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     lblÜberschrift->setTextFormat(Qt::PlainText);
     lblÜberschrift->setFont(schrift("Arial", 15.75));
     lblÜberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblName = beschriftung(this, "lblName");
+    lblName = neueBeschriftung(this, "lblName");
     lblName->setFont(schrift("Arial", 9.75, true, true));
-    lblZeitraum = beschriftung(this, "lblZeitraum");
+    lblZeitraum = neueBeschriftung(this, "lblZeitraum");
     lblZeitraum->setFont(schrift("Arial", 9.75, true, true));
     for (QLabel* l : {lblÜberschrift, lblName, lblZeitraum}) {
         // The read-out follows the mouse over them as over the chart.
@@ -131,12 +106,12 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     connect(optNummer, &QRadioButton::clicked, this,
             [beschriftungsart] { beschriftungsart(false); });
     lblAnzeigebereich =
-        beschriftung(frameAnzeigeoptionen, "lblAnzeigebereich", QStringLiteral("Anzeigebereich"));
+        neueBeschriftung(frameAnzeigeoptionen, "lblAnzeigebereich", QStringLiteral("Anzeigebereich"));
     checkDefiniert = new QCheckBox(QStringLiteral("benutzerdef.:"), frameAnzeigeoptionen);
     checkDefiniert->setObjectName(QStringLiteral("checkDefiniert"));
     connect(checkDefiniert, &QCheckBox::clicked, this, [this] { bereichUmschalten(); });
-    lblMin = beschriftung(frameAnzeigeoptionen, "lblMin", QStringLiteral("Min:"));
-    lblMax = beschriftung(frameAnzeigeoptionen, "lblMax", QStringLiteral("Max:"));
+    lblMin = neueBeschriftung(frameAnzeigeoptionen, "lblMin", QStringLiteral("Min:"));
+    lblMax = neueBeschriftung(frameAnzeigeoptionen, "lblMax", QStringLiteral("Max:"));
     cboMin = new QComboBox(frameAnzeigeoptionen);
     cboMin->setObjectName(QStringLiteral("cboMin"));
     connect(cboMin, &QComboBox::activated, this, [this](int i) { minGewaehlt(i); });
@@ -149,18 +124,13 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     zugaenglichBenennen(cboMin, QStringLiteral("Anzeigebereich Min"));
     zugaenglichBenennen(cboMax, QStringLiteral("Anzeigebereich Max"));
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = druckerkasten_.box();
     Combo1->setFont(schrift("MS Sans Serif", 8.25));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setCompleter(nullptr);
-    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
-    cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
+    cmdDrucken = neuerKnopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
-    cmdVonGrafikZuHauptmenü = knopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
+    cmdVonGrafikZuHauptmenü = neuerKnopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
     connect(cmdVonGrafikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
-    cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
+    cmdClose = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
     connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
 }
 
@@ -182,7 +152,7 @@ void frmVerlaufsübersicht::oeffnen() {
     const Ergebnisse& e = z.ergebnisse;
     anordnen();
     YAchsenLaenge = yAchsenLaenge(masse_);
-    druckerboxFuellen();
+    druckerkasten_.fuellen();
 
     MaxMedian = maxMedian(e);
     AnzahlGitterlinien = anzahlGitterlinien(MaxMedian);
@@ -279,16 +249,6 @@ void frmVerlaufsübersicht::seitenleisteAnordnen() {
     setzeTwips(cmdDrucken, m, 0.9 * W, comboOben + 1.5 * comboHoehe, z.KnopfBreite, z.KnopfHoehe);
     setzeTwips(cmdVonGrafikZuHauptmenü, m, 0.9 * W, 0.82 * H, z.KnopfBreite, z.KnopfHoehe);
     setzeTwips(cmdClose, m, 0.9 * W, 0.9 * H, z.KnopfBreite, z.KnopfHoehe);
-}
-
-void frmVerlaufsübersicht::druckerboxFuellen() {
-    const Druckerbox box =
-        ::druckerboxFuellen(d_.drucker->druckerListe(), d_.drucker->aktuellerDrucker());
-    Combo1->clear();
-    Combo1->addItems(box.eintraege);
-    Combo1->setCurrentIndex(box.gewaehlt);
-    if (box.gewaehlt < 0)
-        Combo1->setEditText(QString());
 }
 
 void frmVerlaufsübersicht::GrafikZeichnen() {
@@ -621,23 +581,10 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
 void frmVerlaufsübersicht::drucken() {
     if (druckLaeuft_ || verlassen_)
         return;
-    Drucker& drucker = *d_.drucker;
-    const Druckziel ziel = druckzielBestimmen(Combo1->currentText(), drucker.druckerListe());
-    if (ziel.keinDruckerGewaehlt)
-        d_.meldungen->hinweisZeigen(keinDruckerGewaehltText(), keinDruckerGewaehltTitel());
-    if (!ziel.neuerDrucker.isEmpty())
-        drucker.aktuellerDruckerSetzen(ziel.neuerDrucker);
-    QString pdfDatei;
-    if (ziel.pdfDatei) {
-        pdfDatei = d_.dateiauswahl->SpeicherortAuswaehlen(
-            QStringLiteral("Verlaufsgrafik als PDF-Datei speichern"),
-            QStringLiteral("PDF-Dateien (*.pdf)"),
-            pdfVorschlag(dokumentenordner(), d_.zustand->personen.Personenkennung,
-                         QStringLiteral("Verlauf")),
-            this);
-        if (pdfDatei.isEmpty())
-            return;  // cancelled
-    }
+    const std::optional<QString> ziel = druckerkasten_.zielWaehlen(this);
+    if (!ziel)
+        return;  // cancelled
+    const QString pdfDatei = *ziel;
 
     druckLaeuft_ = true;
     DruckModus = 1;
@@ -668,18 +615,8 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
     d_.zustand->Hintergrundfarbe = farbe3DHell();
     GrafikZeichnen();
     druckLaeuft_ = false;
-    if (gedruckt)
-        return;
-    if (!pdfDatei.isEmpty()) {
-        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
-        return;
-    }
-    // The box shows the printers as they are now: one may have gone since the screen opened.
-    const Drucker& drucker = *d_.drucker;
-    druckerboxFuellen();
-    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
-                                            drucker.druckdienstErreichbar(),
-                                            Druckgegenstand::Verlaufsgrafik));
+    if (!gedruckt)
+        druckerkasten_.nichtsGedruckt(pdfDatei);
 }
 
 // ---- Leaving ----

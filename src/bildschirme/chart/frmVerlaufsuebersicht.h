@@ -6,6 +6,7 @@
 
 #include "logik/chart/Verlaufsmodell.h"
 #include "dienste/Dienste.h"
+#include "werkzeug/Druckerkasten.h"
 #include "werkzeug/Vollbildschirm.h"
 
 class QCheckBox;
@@ -44,7 +45,6 @@ protected:
 private:
     void anordnen();
     void seitenleisteAnordnen();
-    void druckerboxFuellen();
     void GrafikZeichnen();
     void bereichUmschalten();
     void minGewaehlt(int index);
@@ -69,6 +69,7 @@ private:
 
     Dienste& d_;
     bool ueberAbschied_;
+    Druckerkasten druckerkasten_;
     Verlaufsmasse masse_{};
     int16_t YAchsenLaenge = 0;
     int16_t MaxMedian = 0;

@@ -21,9 +21,8 @@ frmAbschied::frmAbschied(Dienste& d) : d_(d) {
     setObjectName(QStringLiteral("frmAbschied"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblAbschied = new QLabel(QStringLiteral("Tschüss und bis zum nächsten mal!"), this);
-    lblAbschied->setObjectName(QStringLiteral("lblAbschied"));
-    lblAbschied->setTextFormat(Qt::PlainText);
+    lblAbschied =
+        neueBeschriftung(this, "lblAbschied", QStringLiteral("Tschüss und bis zum nächsten mal!"));
     lblAbschied->setFont(schrift("MS Sans Serif", 24));
     lblAbschied->adjustSize();
 }

@@ -18,9 +18,7 @@ constexpr double fensterBreite = 8940;
 constexpr double fensterHoehe = 4560;
 
 QLabel* beschriftung(QWidget* eltern, const char* name, const QFont& font) {
-    auto* l = new QLabel(eltern);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setTextFormat(Qt::PlainText);
+    auto* l = neueBeschriftung(eltern, name);
     l->setFont(font);
     return l;
 }

@@ -28,12 +28,6 @@ using Fokus = HauptmenueAblauf::Fokus;
 constexpr double bildGroesse = 720;
 constexpr double wegZurInstruktion = 200;
 
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromUtf8(name));
-    return k;
-}
-
 QLabel* bild(QWidget* eltern, const char* name, const QPixmap& pixmap) {
     auto* b = new QLabel(eltern);
     b->setObjectName(QString::fromUtf8(name));
@@ -61,8 +55,7 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     setObjectName(QStringLiteral("frmHauptmenü"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblPatientenauswählen = new QLabel(this);
-    lblPatientenauswählen->setObjectName(QStringLiteral("lblPatientenauswählen"));
+    lblPatientenauswählen = neueBeschriftung(this, "lblPatientenauswählen");
     lblPatientenauswählen->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblPatientenauswählen->setWordWrap(true);
     lblPatientenauswählen->setFont(schrift("Arial", 15.75));
@@ -96,7 +89,7 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     frameAktionen->setObjectName(QStringLiteral("frameAktionen"));
 
     cmdVonHauptmenüZuTraining =
-        knopf(frameAktionen, "cmdVonHauptmenüZuTraining", QStringLiteral("&Weiter zum Training"));
+        neuerKnopf(frameAktionen, "cmdVonHauptmenüZuTraining", QStringLiteral("&Weiter zum Training"));
     cmdVonHauptmenüZuTraining->setFont(schrift("MS Sans Serif", 12, true));
     cmdVonHauptmenüZuTraining->setToolTip(QStringLiteral(
         " Hier gelangen Sie zu den Einstellmöglichkeiten und anschließend zum Training"));
@@ -104,21 +97,21 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     faerben(cmdVonHauptmenüZuTraining, QColor(0, 192, 0), Qt::black);
 
     cmdVonHauptmenüZuStatistik =
-        knopf(frameAktionen, "cmdVonHauptmenüZuStatistik", QStringLiteral("&Statistik"));
+        neuerKnopf(frameAktionen, "cmdVonHauptmenüZuStatistik", QStringLiteral("&Statistik"));
     faerben(cmdVonHauptmenüZuStatistik, QColor(80, 130, 255), Qt::black);
-    cmdVonHauptmenüZuVerlaufsübersicht = knopf(frameAktionen, "cmdVonHauptmenüZuVerlaufsübersicht",
+    cmdVonHauptmenüZuVerlaufsübersicht = neuerKnopf(frameAktionen, "cmdVonHauptmenüZuVerlaufsübersicht",
                                                QStringLiteral("&Verlaufsgrafik"));
     faerben(cmdVonHauptmenüZuVerlaufsübersicht, QColor(255, 255, 0), Qt::black);
     cmdVonHauptmenüZuLöschen =
-        knopf(frameAktionen, "cmdVonHauptmenüZuLöschen", QStringLiteral("&Datensatz löschen"));
+        neuerKnopf(frameAktionen, "cmdVonHauptmenüZuLöschen", QStringLiteral("&Datensatz löschen"));
     faerben(cmdVonHauptmenüZuLöschen, QColor(160, 0, 0), Qt::white);
     for (QPushButton* k :
          {cmdVonHauptmenüZuStatistik, cmdVonHauptmenüZuVerlaufsübersicht, cmdVonHauptmenüZuLöschen})
         k->setFont(schrift("MS Sans Serif", 9.75, true));
 
     cmdVonHauptmenüZuInstruktion =
-        knopf(this, "cmdVonHauptmenüZuInstruktion", QStringLiteral("&Zurück"));
-    cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
+        neuerKnopf(this, "cmdVonHauptmenüZuInstruktion", QStringLiteral("&Zurück"));
+    cmdClose = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
 
     const QImage herz(d_.zustand->bilddatei(Dateinamen::Herzchen));
     imgHerzchen = bild(frameAktionen, "imgHerzchen", QPixmap::fromImage(herz));

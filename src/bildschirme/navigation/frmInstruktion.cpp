@@ -54,18 +54,15 @@ frmInstruktion::frmInstruktion(Dienste& d) : d_(d) {
     setObjectName(QStringLiteral("frmInstruktion"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblInstruktion = new QLabel(this);
-    lblInstruktion->setObjectName(QStringLiteral("lblInstruktion"));
-    lblInstruktion->setTextFormat(Qt::PlainText);
+    lblInstruktion = neueBeschriftung(this, "lblInstruktion");
     lblInstruktion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblInstruktion->setWordWrap(true);
 
-    cmdInfos = new QPushButton(QStringLiteral("&Info"), this);
-    cmdInfos->setObjectName(QStringLiteral("cmdInfos"));
+    cmdInfos = neuerKnopf(this, "cmdInfos", QStringLiteral("&Info"));
     connect(cmdInfos, &QPushButton::clicked, this, [this] { infosZeigen(); });
 
-    cmdVonInstruktionZuHauptmenü = new QPushButton(QStringLiteral("&Weiter"), this);
-    cmdVonInstruktionZuHauptmenü->setObjectName(QStringLiteral("cmdVonInstruktionZuHauptmenü"));
+    cmdVonInstruktionZuHauptmenü =
+        neuerKnopf(this, "cmdVonInstruktionZuHauptmenü", QStringLiteral("&Weiter"));
     connect(cmdVonInstruktionZuHauptmenü, &QPushButton::clicked, this, [this] { zumHauptmenue(); });
 }
 

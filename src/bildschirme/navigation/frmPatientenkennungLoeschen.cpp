@@ -14,17 +14,13 @@ frmPatientenkennungLöschen::frmPatientenkennungLöschen(Dienste& d) : d_(d) {
     setObjectName(QStringLiteral("frmPatientenkennungLöschen"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    lblPatientenkennungLöschen = new QLabel(this);
-    lblPatientenkennungLöschen->setObjectName(QStringLiteral("lblPatientenkennungLöschen"));
-    lblPatientenkennungLöschen->setTextFormat(Qt::PlainText);
+    lblPatientenkennungLöschen = neueBeschriftung(this, "lblPatientenkennungLöschen");
     lblPatientenkennungLöschen->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblPatientenkennungLöschen->setFont(schrift("MS Sans Serif", 24));
 
-    cmdJa = new QPushButton(QStringLiteral("Ja"), this);
-    cmdJa->setObjectName(QStringLiteral("cmdJa"));
+    cmdJa = neuerKnopf(this, "cmdJa", QStringLiteral("Ja"));
     connect(cmdJa, &QPushButton::clicked, this, [this] { ja(); });
-    cmdNein = new QPushButton(QStringLiteral("Nein"), this);
-    cmdNein->setObjectName(QStringLiteral("cmdNein"));
+    cmdNein = neuerKnopf(this, "cmdNein", QStringLiteral("Nein"));
     connect(cmdNein, &QPushButton::clicked, this, [this] { nein(); });
 }
 

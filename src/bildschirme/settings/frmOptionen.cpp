@@ -29,9 +29,7 @@ const QString prozentTipp =
 
 QLabel* neuesLabel(QWidget* eltern, const char* name, const QString& text,
                    const QString& tipp = {}) {
-    auto* l = new QLabel(text, eltern);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setTextFormat(Qt::PlainText);  // a person's identifier is shown as typed, never as markup
+    auto* l = neueBeschriftung(eltern, name, text);
     l->setToolTip(tipp);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -46,9 +44,9 @@ QRadioButton* neueOption(QWidget* eltern, const char* name, const QString& text,
     return o;
 }
 
-QPushButton* neuerKnopf(QWidget* eltern, const char* name, const QString& text) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromUtf8(name));
+// Enter on a focused button of this screen does not press it.
+QPushButton* knopfOhneEingabetaste(QWidget* eltern, const char* name, const QString& text) {
+    auto* k = neuerKnopf(eltern, name, text);
     k->setAutoDefault(false);
     return k;
 }
@@ -156,7 +154,7 @@ void frmOptionen::bauen() {
     imgBildauswahl_->setObjectName(QStringLiteral("imgBildauswahl"));
     imgBildauswahl_->setScaledContents(true);
     cmdBildAuswaehlen_ =
-        neuerKnopf(frameDarstellung_, "cmdBildAuswählen", QStringLiteral("ändern ..."));
+        knopfOhneEingabetaste(frameDarstellung_, "cmdBildAuswählen", QStringLiteral("ändern ..."));
 
     // Frame "Pausenzeiten zwischen den Reizen (jeweils in msec)"
     framePausen_ =
@@ -236,11 +234,11 @@ void frmOptionen::bauen() {
     }
 
     cmdStandardeinstellung_ =
-        neuerKnopf(this, "cmdStandardeinstellung",
+        knopfOhneEingabetaste(this, "cmdStandardeinstellung",
                    QStringLiteral("Zurücksetzen\nauf Standard-\neinstellungen"));
-    cmdZurueck_ = neuerKnopf(this, "cmdVonOptionenZuHauptmenü", QStringLiteral("&Zurück"));
-    cmdWeiter_ = neuerKnopf(this, "cmdVonOptionenZuTraining", QStringLiteral("&Weiter"));
-    cmdClose_ = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
+    cmdZurueck_ = knopfOhneEingabetaste(this, "cmdVonOptionenZuHauptmenü", QStringLiteral("&Zurück"));
+    cmdWeiter_ = knopfOhneEingabetaste(this, "cmdVonOptionenZuTraining", QStringLiteral("&Weiter"));
+    cmdClose_ = knopfOhneEingabetaste(this, "cmdClose", QStringLiteral("&Beenden"));
 
     // Only measures the picture: it takes the picture's natural size.
     picTemp_ = new QLabel(this);

@@ -12,17 +12,10 @@
 #include "werkzeug/Bildschirmwerkzeug.h"
 #include "dienste/Dienste.h"
 
-namespace {
-// The labels hold line breaks written the Windows way; a label shows only "\n".
-QString zeilenumbrueche(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-}  // namespace
-
 UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* eltern)
     : QGroupBox(QStringLiteral("Mann-Whitney-U-Test"), eltern), e_(e), meldungen_(meldungen) {
     setObjectName(QStringLiteral("frameUTest"));
-    lblMessungenAuswählen = beschriftung("lblMessungenAuswählen",
+    lblMessungenAuswählen = neueBeschriftung(this, "lblMessungenAuswählen",
                                          QStringLiteral("Vergleich zwischen\n  Messungen (Nr):"));
     cboDatensatz1 = auswahlbox("cboDatensatz1");
     cboDatensatz2 = auswahlbox("cboDatensatz2");
@@ -31,21 +24,21 @@ UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* elt
     zugaenglichBenennen(cboDatensatz1, QStringLiteral("Erste Messung (Nr)"));
     zugaenglichBenennen(cboDatensatz2, QStringLiteral("Zweite Messung (Nr)"));
     lblStichprobenumfänge =
-        beschriftung("lblStichprobenumfänge", QStringLiteral("Stichprobenumfänge:"));
-    lblN1 = beschriftung("lblN1", QStringLiteral("N1 = "));
-    lblN2 = beschriftung("lblN2", QStringLiteral("N2 = "));
-    lblRangsummen = beschriftung("lblRangsummen", QStringLiteral("Rangsummen:"));
-    lblT1 = beschriftung("lblT1", QStringLiteral("T1 = "));
-    lblT2 = beschriftung("lblT2", QStringLiteral("T2 = "));
-    lblUStatistik = beschriftung("lblUStatistik", QStringLiteral("U-Statistik:"));
-    lblU = beschriftung("lblU", QString());
-    lblZ = beschriftung("lblZ", QStringLiteral("z-Wert: _"));
-    lblZWert = beschriftung("lblZWert", QString());
+        neueBeschriftung(this, "lblStichprobenumfänge", QStringLiteral("Stichprobenumfänge:"));
+    lblN1 = neueBeschriftung(this, "lblN1", QStringLiteral("N1 = "));
+    lblN2 = neueBeschriftung(this, "lblN2", QStringLiteral("N2 = "));
+    lblRangsummen = neueBeschriftung(this, "lblRangsummen", QStringLiteral("Rangsummen:"));
+    lblT1 = neueBeschriftung(this, "lblT1", QStringLiteral("T1 = "));
+    lblT2 = neueBeschriftung(this, "lblT2", QStringLiteral("T2 = "));
+    lblUStatistik = neueBeschriftung(this, "lblUStatistik", QStringLiteral("U-Statistik:"));
+    lblU = neueBeschriftung(this, "lblU", QString());
+    lblZ = neueBeschriftung(this, "lblZ", QStringLiteral("z-Wert: _"));
+    lblZWert = neueBeschriftung(this, "lblZWert", QString());
     lblErgebnis = beschriftung(
         "lblErgebnis", QStringLiteral("Beurteilung: (5%-Irrtumsniveau, zweiseitigeTestung)"));
     lblErgebnis->setWordWrap(true);
     lblErgebnis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInterpretationsergebnis = beschriftung("lblInterpretationsergebnis", QString());
+    lblInterpretationsergebnis = neueBeschriftung(this, "lblInterpretationsergebnis", QString());
     lblInterpretationsergebnis->setWordWrap(true);
     lblInterpretationsergebnis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -76,13 +69,6 @@ QComboBox* UTestRahmen::auswahlbox(const char* name) {
             folgeAusfuehren(box, nachTastendruck(text, e_.AnzahlMessungen));
     });
     return box;
-}
-
-QLabel* UTestRahmen::beschriftung(const char* name, const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 void UTestRahmen::anordnen(const Bildschirmmass& m, double W2, double H2, double boxBreite) {

@@ -33,7 +33,6 @@ protected:
 
 private:
     QComboBox* auswahlbox(const char* name);
-    QLabel* beschriftung(const char* name, const QString& text);
     void folgeAusfuehren(QComboBox* box, const Auswahlfolge& folge);
     void wertEinpassen(QLabel* l, const QString& text, int breitePx) const;
 

@@ -3,19 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
+#include "werkzeug/Druckerkasten.h"
 #include "werkzeug/Textanpassung.h"
 #include "logik/statistics/CsvExport.h"
 #include "logik/statistics/Statistikdruck.h"
@@ -45,17 +44,9 @@ const std::array<Schalterbox, 7> schalterboxen = {{
 }};
 
 QLabel* beschriftung(QWidget* eltern, const char* name, const QFont& f) {
-    auto* l = new QLabel(eltern);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setTextFormat(Qt::PlainText);
+    auto* l = neueBeschriftung(eltern, name);
     l->setFont(f);
     return l;
-}
-
-QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
-    auto* k = new QPushButton(text, eltern);
-    k->setObjectName(QString::fromUtf8(name));
-    return k;
 }
 
 // Every row of the run list as wide as its longest line, so that the view scrolls sideways to
@@ -80,20 +71,10 @@ private:
     const StatistiklistenModell& modell_;
 };
 
-QString zeilenumbrueche(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// Where the dialogs for a PDF file or an export start: the documents folder, or the home folder
-// where there is none.
-QString dokumentenordner() {
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !ordner.isEmpty() && QDir(ordner).exists() ? ordner : QDir::homePath();
-}
-
 }  // namespace
 
-frmStatistik::frmStatistik(Dienste& d) : d_(d) {
+frmStatistik::frmStatistik(Dienste& d)
+    : d_(d), druckerkasten_(this, d, Druckgegenstand::Statistik) {
     setObjectName(QStringLiteral("frmStatistik"));
     setAttribute(Qt::WA_DeleteOnClose);
     const ProgrammZustand& z = *d_.zustand;
@@ -132,25 +113,20 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
 
     frameUTest = new UTestRahmen(z.ergebnisse, *d_.meldungen, this);
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setCompleter(nullptr);
-    zugaenglichBenennen(Combo1, QStringLiteral("Drucker"));
-    cmdDrucken = knopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
+    Combo1 = druckerkasten_.box();
+    cmdDrucken = neuerKnopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
-    cmdExport = knopf(this, "cmdExport", QStringLiteral("&Export (CSV)"));
+    cmdExport = neuerKnopf(this, "cmdExport", QStringLiteral("&Export (CSV)"));
     connect(cmdExport, &QPushButton::clicked, this, [this] { exportieren(); });
     cmdVonStatistikZuHauptmenü =
-        knopf(this, "cmdVonStatistikZuHauptmenü", QStringLiteral("&Zurück"));
+        neuerKnopf(this, "cmdVonStatistikZuHauptmenü", QStringLiteral("&Zurück"));
     connect(cmdVonStatistikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
-    cmdClose = knopf(this, "cmdClose", QStringLiteral("&Beenden"));
+    cmdClose = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
     connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
 }
 
 void frmStatistik::oeffnen() {
-    druckerboxFuellen();
+    druckerkasten_.fuellen();
     anordnen();
     const Optionen& o = d_.zustand->optionen;
     for (size_t i = 0; i < schalterboxen.size(); ++i)
@@ -160,16 +136,6 @@ void frmStatistik::oeffnen() {
     activateWindow();
     ListeAufbauen();
     frameUTest->vorbereiten();
-}
-
-void frmStatistik::druckerboxFuellen() {
-    const Druckerbox box =
-        ::druckerboxFuellen(d_.drucker->druckerListe(), d_.drucker->aktuellerDrucker());
-    Combo1->clear();
-    Combo1->addItems(box.eintraege);
-    Combo1->setCurrentIndex(box.gewaehlt);
-    if (box.gewaehlt < 0)
-        Combo1->setEditText(QString());
 }
 
 void frmStatistik::anordnen() {
@@ -243,40 +209,18 @@ void frmStatistik::ListeAufbauen() {
 
 void frmStatistik::drucken() {
     const ProgrammZustand& z = *d_.zustand;
-    Drucker& drucker = *d_.drucker;
-    const Druckziel ziel = druckzielBestimmen(Combo1->currentText(), drucker.druckerListe());
-    if (ziel.keinDruckerGewaehlt)
-        d_.meldungen->hinweisZeigen(keinDruckerGewaehltText(), keinDruckerGewaehltTitel());
-    if (!ziel.neuerDrucker.isEmpty())
-        drucker.aktuellerDruckerSetzen(ziel.neuerDrucker);
-
-    QString pdfDatei;
-    if (ziel.pdfDatei) {
-        pdfDatei = d_.dateiauswahl->SpeicherortAuswaehlen(
-            QStringLiteral("Statistik als PDF-Datei speichern"),
-            QStringLiteral("PDF-Dateien (*.pdf)"),
-            pdfVorschlag(dokumentenordner(), z.personen.Personenkennung), this);
-        if (pdfDatei.isEmpty())
-            return;  // cancelled
-    }
+    const std::optional<QString> pdfDatei = druckerkasten_.zielWaehlen(this);
+    if (!pdfDatei)
+        return;  // cancelled
 
     const Statistikliste liste(z.ergebnisse, z.personen.Personenkennung,
                                Anzeigeschalter::aus(z.optionen), Statistikliste::Form::Druck);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool gedruckt =
-        drucker.zeilenDrucken(druckzeilen(liste), schrift("Courier new", 10), pdfDatei);
+        d_.drucker->zeilenDrucken(druckzeilen(liste), schrift("Courier new", 10), *pdfDatei);
     QApplication::restoreOverrideCursor();
-    if (gedruckt)
-        return;
-    if (!pdfDatei.isEmpty()) {
-        d_.meldungen->zeigen(pdfNichtGeschriebenText(pdfDatei));
-        return;
-    }
-    // The box shows the printers as they are now: one may have gone since the screen opened.
-    druckerboxFuellen();
-    d_.meldungen->zeigen(nichtsGedrucktText(drucker.aktuellerDrucker(), drucker.druckerListe(),
-                                            drucker.druckdienstErreichbar(),
-                                            Druckgegenstand::Statistik));
+    if (!gedruckt)
+        druckerkasten_.nichtsGedruckt(*pdfDatei);
 }
 
 void frmStatistik::exportieren() {

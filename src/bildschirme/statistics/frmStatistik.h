@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dienste/Dienste.h"
+#include "werkzeug/Druckerkasten.h"
 #include "werkzeug/Vollbildschirm.h"
 
 class QCheckBox;
@@ -27,7 +28,6 @@ public:
     void oeffnen();
 
 private:
-    void druckerboxFuellen();
     void anordnen();
     void schalterGeklickt();
     void ListeAufbauen();
@@ -38,6 +38,7 @@ private:
     void weiterZu(Ziel ziel);
 
     Dienste& d_;
+    Druckerkasten druckerkasten_;
     StatistiklistenModell* modell_ = nullptr;
     bool verlassen_ = false;
 

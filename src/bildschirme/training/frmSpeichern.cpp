@@ -26,22 +26,18 @@ QString nichtGespeichert(const Dateiergebnis& fehler) {
 
 frmSpeichern::frmSpeichern(Dienste& d)
     : d_(d),
-      lblName_(new QLabel(this)),
-      lblSpeichern_(new QLabel(this)),
-      cmdSpeichernJa_(new QPushButton(QStringLiteral("&Ja"), this)),
-      cmdSpeichernNein_(new QPushButton(QStringLiteral("&Nein"), this)) {
+      lblName_(neueBeschriftung(this, "lblName")),
+      lblSpeichern_(neueBeschriftung(this, "lblSpeichern")),
+      cmdSpeichernJa_(neuerKnopf(this, "cmdSpeichernJa", QStringLiteral("&Ja"))),
+      cmdSpeichernNein_(neuerKnopf(this, "cmdSpeichernNein", QStringLiteral("&Nein"))) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmSpeichern"));
 
-    lblName_->setObjectName(QStringLiteral("lblName"));
     lblName_->setFont(schrift(QStringLiteral("Arial"), 9.75, true, true));
-    lblSpeichern_->setObjectName(QStringLiteral("lblSpeichern"));
     lblSpeichern_->setFont(schrift(QStringLiteral("MS Sans Serif"), 18, true));
     lblSpeichern_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblSpeichern_->setWordWrap(true);
 
-    cmdSpeichernJa_->setObjectName(QStringLiteral("cmdSpeichernJa"));
-    cmdSpeichernNein_->setObjectName(QStringLiteral("cmdSpeichernNein"));
     // Enter answers "Ja" unless "Nein" has the focus.
     cmdSpeichernJa_->setDefault(true);
     for (QPushButton* knopf : {cmdSpeichernJa_, cmdSpeichernNein_}) {

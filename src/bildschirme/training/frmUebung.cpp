@@ -38,10 +38,6 @@ void herzZeichnen(QPainter& p, const QRectF& rahmen) {
     p.fillPath(herz, QColor(220, 20, 60));
 }
 
-QString zeilenumbruecheFuerQt(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 }  // namespace
 
 Bildfeld::Bildfeld(const QPixmap& bild, QWidget* eltern) : QWidget(eltern), bild_(bild) {
@@ -98,12 +94,15 @@ frmÜbung::frmÜbung(Dienste& d)
     : d_(d),
       lauf_(*d.zustand, *this, *d.uhr, [&zufall = *d.zufall] { return zufall.naechsteZahl(); }),
       treiber_(lauf_, *d.warten, *d.uhr, this),
-      cmdStart_(new QPushButton(this)),
-      cmdBreak_(new QPushButton(QStringLiteral("&Abbrechen"), this)),
-      lblFeedbackTaste_(new QLabel(this)),
-      lblLetzteIstzeit_(new QLabel(QStringLiteral("Letzte Istzeit:  "), this)),
-      lblNaechsteSollzeit_(new QLabel(QStringLiteral("Nächste Sollzeit:  "), this)),
-      lblAktuellerMedian_(new QLabel(QStringLiteral("Akt. Median:  "), this)),
+      cmdStart_(neuerKnopf(this, "cmdStart", {})),
+      cmdBreak_(neuerKnopf(this, "cmdBreak", QStringLiteral("&Abbrechen"))),
+      lblFeedbackTaste_(neueBeschriftung(this, "lblFeedbackTaste")),
+      lblLetzteIstzeit_(
+          neueBeschriftung(this, "lblLetzteIstzeit", QStringLiteral("Letzte Istzeit:  "))),
+      lblNaechsteSollzeit_(
+          neueBeschriftung(this, "lblNächsteSollzeit", QStringLiteral("Nächste Sollzeit:  "))),
+      lblAktuellerMedian_(
+          neueBeschriftung(this, "lblAktuellerMedian", QStringLiteral("Akt. Median:  "))),
       txtLetzteIstzeit_(new QLineEdit(this)),
       txtNaechsteSollzeit_(new QLineEdit(this)),
       txtAktuellerMedian_(new QLineEdit(this)) {
@@ -111,16 +110,13 @@ frmÜbung::frmÜbung(Dienste& d)
     setObjectName(QStringLiteral("frmÜbung"));
     setFocusPolicy(Qt::StrongFocus);
 
-    cmdStart_->setObjectName(QStringLiteral("cmdStart"));
     cmdStart_->setFont(schrift(QStringLiteral("MS Sans Serif"), 18));
     cmdStart_->setFocusPolicy(Qt::NoFocus);
 
-    cmdBreak_->setObjectName(QStringLiteral("cmdBreak"));
     cmdBreak_->setFocusPolicy(Qt::NoFocus);
     // The abort button works with the mouse only: no access key either.
     cmdBreak_->setShortcut(QKeySequence());
 
-    lblFeedbackTaste_->setObjectName(QStringLiteral("lblFeedbackTaste"));
     lblFeedbackTaste_->setFont(schrift(QStringLiteral("MS Sans Serif"), 18, true));
     lblFeedbackTaste_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFeedbackTaste_->setWordWrap(true);
@@ -131,15 +127,13 @@ frmÜbung::frmÜbung(Dienste& d)
     const struct {
         QLabel* label;
         QLineEdit* feld;
-        const char* labelName;
         const char* feldName;
     } status[] = {
-        {lblLetzteIstzeit_, txtLetzteIstzeit_, "lblLetzteIstzeit", "txtLetzteIstzeit"},
-        {lblNaechsteSollzeit_, txtNaechsteSollzeit_, "lblNächsteSollzeit", "txtNächsteSollzeit"},
-        {lblAktuellerMedian_, txtAktuellerMedian_, "lblAktuellerMedian", "txtAktuellerMedian"},
+        {lblLetzteIstzeit_, txtLetzteIstzeit_, "txtLetzteIstzeit"},
+        {lblNaechsteSollzeit_, txtNaechsteSollzeit_, "txtNächsteSollzeit"},
+        {lblAktuellerMedian_, txtAktuellerMedian_, "txtAktuellerMedian"},
     };
     for (const auto& s : status) {
-        s.label->setObjectName(QString::fromUtf8(s.labelName));
         s.label->setFont(statusschrift);
         s.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         s.label->setBuddy(s.feld);
@@ -266,7 +260,7 @@ void frmÜbung::zellenAnlegen() {
 
     lblErfolgsrueckmeldung_.assign(static_cast<size_t>(o.AnzahlY) + 1, nullptr);
     for (int r = 1; r <= o.AnzahlY; ++r) {
-        auto* l = new QLabel(this);
+        auto* l = neueBeschriftung(this, "lblErfolgsrückmeldung");
         l->setObjectName(QStringLiteral("lblErfolgsrückmeldung_%1").arg(r));
         l->setFont(schrift(QStringLiteral("MS Sans Serif"), 18, true));
         hintergrundSetzen(l, z.Hintergrundfarbe);
@@ -372,7 +366,7 @@ void frmÜbung::aktuellerMedianSetzen(const QString& text) {
 }
 
 void frmÜbung::warnungZeigen(const QString& text) {
-    lblFeedbackTaste_->setText(zeilenumbruecheFuerQt(text));
+    lblFeedbackTaste_->setText(zeilenumbrueche(text));
     txtAktuellerMedian_->hide();
     txtLetzteIstzeit_->hide();
     txtNaechsteSollzeit_->hide();

@@ -85,6 +85,14 @@ QString pdfNichtGeschriebenText(const QString& pfad) {
         .arg(QDir::toNativeSeparators(pfad));
 }
 
-QString pdfVorschlag(const QString& ordner, const QString& personenkennung, const QString& art) {
+QString pdfVorschlag(const QString& ordner, const QString& personenkennung, Druckgegenstand was) {
+    const QString art = was == Druckgegenstand::Statistik ? QStringLiteral("Statistik")
+                                                          : QStringLiteral("Verlauf");
     return QDir(ordner).filePath(personenkennung + u'_' + art + QStringLiteral(".pdf"));
+}
+
+QString pdfDialogTitel(Druckgegenstand was) {
+    return was == Druckgegenstand::Statistik
+               ? QStringLiteral("Statistik als PDF-Datei speichern")
+               : QStringLiteral("Verlaufsgrafik als PDF-Datei speichern");
 }

@@ -26,8 +26,15 @@ struct Druckziel {
 };
 Druckziel druckzielBestimmen(const QString& boxtext, const QStringList& installiert);
 
-// The file name a PDF dialog proposes: <identifier>_<art>.pdf in `ordner`.
-QString pdfVorschlag(const QString& ordner, const QString& personenkennung, const QString& art);
+// What was to be printed; the messages and the PDF dialog name it.
+enum class Druckgegenstand { Statistik, Verlaufsgrafik };
+
+// The file name a PDF dialog proposes: <identifier>_Statistik.pdf or <identifier>_Verlauf.pdf in
+// `ordner`.
+QString pdfVorschlag(const QString& ordner, const QString& personenkennung, Druckgegenstand was);
+
+// The PDF dialog's title.
+QString pdfDialogTitel(Druckgegenstand was);
 
 // The printer that is current when the program starts: the system's default printer; where the
 // system names none and exactly one printer is installed, that one (there is nothing to choose).
@@ -36,9 +43,6 @@ QString anfangsdrucker(const QString& standarddrucker, const QStringList& instal
 // The messages around printing.
 QString keinDruckerGewaehltText();   // "Sie haben keinen Drucker ausgewählt!"
 QString keinDruckerGewaehltTitel();  // "Error"
-
-// What was to be printed; the message names it.
-enum class Druckgegenstand { Statistik, Verlaufsgrafik };
 
 // Why a printout to the printer `drucker` printed nothing, as the message after it says: the
 // printing system does not answer, no printer is installed, no printer was chosen while the

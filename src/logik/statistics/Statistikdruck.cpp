@@ -1,15 +1,9 @@
 #include "logik/statistics/Statistikdruck.h"
 
-#include <QDir>
-
 QStringList druckzeilen(const Statistikliste& liste) {
     QStringList zeilen;
     zeilen.reserve(static_cast<qsizetype>(liste.anzahlZeilen()));
     for (int64_t i = 0; i < liste.anzahlZeilen(); ++i)
         zeilen << liste.zeile(i);
     return zeilen;
-}
-
-QString pdfVorschlag(const QString& ordner, const QString& personenkennung) {
-    return pdfVorschlag(ordner, personenkennung, QStringLiteral("Statistik"));
 }
