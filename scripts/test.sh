@@ -30,22 +30,53 @@ if [ "$bereinigt" -eq 1 ]; then
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLITZER_SANITIZE=ON \
-        > /dev/null
+        -DGLITZER_WERROR=ON > /dev/null
     cmake --build build-asan -j "$(nproc)"
     baum=build-asan
 else
-    scripts/build.sh
+    # A new compiler warning fails the tests.
+    scripts/build.sh streng
     baum=build
 fi
-export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# What the tests must leave as it was: the user's Qt settings (QtProject.conf, where Qt's file
+# dialogs keep their last folder), the top of the home and config folders, the program's data
+# folder of the user, and the build folder's list of installed files.
+abbild() {
+    local konfig=${XDG_CONFIG_HOME:-$HOME/.config}
+    echo "home: $(cd "$HOME" && ls -A | tr '\n' ' ')"
+    echo "config: $( (cd "$konfig" 2>/dev/null && ls -A) | tr '\n' ' ')"
+    for datei in "$konfig/QtProject.conf" "$baum/install_manifest.txt"; do
+        echo "$datei: $(sha256sum < "$datei" 2>/dev/null || echo fehlt)"
+    done
+    echo "data: $( (cd "${XDG_DATA_HOME:-$HOME/.local/share}/Glitzertupfjagen" 2>/dev/null &&
+        find . -type f -exec sha256sum {} + | sort) | sha256sum)"
+}
+vorher=$(abbild)
+
+# The tests run in a home of this run's own (HOME, the XDG folders, the runtime folder), removed
+# at the end; each test program also makes one of its own (tests/support/Testheim.h).
+privat=$(mktemp -d "${TMPDIR:-/tmp}/glitzer-testlauf.XXXXXX")
+mkdir -p "$privat/heim/.config" "$privat/heim/.local/share" "$privat/heim/.cache"
+mkdir -m 700 "$privat/laufzeit"
+privat_umgebung=(HOME="$privat/heim" XDG_CONFIG_HOME="$privat/heim/.config"
+    XDG_DATA_HOME="$privat/heim/.local/share" XDG_CACHE_HOME="$privat/heim/.cache"
+    XDG_RUNTIME_DIR="$privat/laufzeit")
+
 . scripts/druckdienst.sh
 . scripts/klangdienst.sh
-trap 'klangdienst_aufraeumen; druckdienst_aufraeumen' EXIT
+trap 'klangdienst_aufraeumen; druckdienst_aufraeumen; rm -rf "$privat"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 druckdienst_einrichten
 klangdienst_einrichten
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$baum" --output-on-failure -j2
+env "${privat_umgebung[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
+    ctest --test-dir "$baum" --output-on-failure -j2
 # The package holds the program as built for users, not the sanitizers' build.
 [ "$bereinigt" -eq 1 ] || tests/paket/paket_test.sh
+
+nachher=$(abbild)
+if [ "$vorher" != "$nachher" ]; then
+    echo "The tests changed the user's files:" >&2
+    diff <(echo "$vorher") <(echo "$nachher") >&2 || true
+    exit 1
+fi

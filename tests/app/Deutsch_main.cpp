@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 #include "app/Sprache.h"
+#include "tests/support/Testheim.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 
 bool qtTexteGeladen = false;
@@ -16,12 +15,7 @@ int main(int argc, char** argv) {
     // Listing the tests at build time has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString laufzeit = QDir::tempPath() + "/runtime-glitzer-test";
-        QDir().mkpath(laufzeit);
-        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", laufzeit.toUtf8());
-    }
+    const Testheim heim;
     deutschVorbereiten();
     QApplication app(argc, argv);
     qtTexteGeladen = deutschEinrichten(app);

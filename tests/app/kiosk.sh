@@ -30,6 +30,11 @@ aufraeumen() {
     rm -rf "$ordner"
 }
 trap aufraeumen EXIT
+# openbox and the program keep their files in a home of this run's own, removed with it.
+export HOME="$ordner/heim" XDG_CONFIG_HOME="$ordner/heim/.config"
+export XDG_DATA_HOME="$ordner/heim/.local/share" XDG_CACHE_HOME="$ordner/heim/.cache"
+export XDG_RUNTIME_DIR="$ordner/laufzeit"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The server picks a free display number and writes it to fd 3.
 Xvfb -displayfd 3 -noreset -nolisten tcp "${schirme[@]}" 3>"$ordner/anzeige" 2>"$ordner/server.log" &
@@ -65,6 +70,4 @@ if [ "$art" = openbox ]; then
     done
 fi
 
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 GLITZER_KIOSK="$art" QT_QPA_PLATFORM=xcb "$programm" "$@"

@@ -16,8 +16,17 @@ pruefen() {  # pruefen <description> <command...>
 
 wurzel=$(mktemp -d)
 programm_pid=
+# cmake --install writes the list of what it installed into the build folder: the list a real
+# installation from this build folder left there (or its absence) is put back afterwards.
+manifest="$baum/install_manifest.txt"
+[ -e "$manifest" ] && cp -p "$manifest" "$wurzel/install_manifest.vorher"
 aufraeumen() {
     [ -n "$programm_pid" ] && kill "$programm_pid" 2>/dev/null || true
+    if [ -e "$wurzel/install_manifest.vorher" ]; then
+        cp -p "$wurzel/install_manifest.vorher" "$manifest"
+    else
+        rm -f "$manifest"
+    fi
     rm -rf "$wurzel"
 }
 trap aufraeumen EXIT

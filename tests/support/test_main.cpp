@@ -1,5 +1,5 @@
 // Test entry point: a QApplication on the offscreen platform (1024 x 768 at 96 DPI) unless a
-// platform was chosen, with the German locale, before any test runs.
+// platform was chosen, with the German locale and a home of its own, before any test runs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include "tests/support/Testheim.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 
 int main(int argc, char** argv) {
@@ -24,12 +25,7 @@ int main(int argc, char** argv) {
         }
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + konfig).toUtf8());
     }
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString laufzeit = QDir::tempPath() + "/runtime-glitzer-test";
-        QDir().mkpath(laufzeit);
-        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", laufzeit.toUtf8());
-    }
+    const Testheim heim;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication app(argc, argv);
     if (!konfig.isEmpty())
