@@ -53,3 +53,11 @@ QString kennungPruefen(const QString& kennung) {
 
     return {};
 }
+
+QString personendateiPfad(const QString& datenordner, const QString& kennung, Personendatei art) {
+    if (!kennungBrauchbar(kennung))
+        return {};
+    const QString endung = art == Personendatei::Optionen ? QStringLiteral("_Opt.dat")
+                                                          : QStringLiteral("_Stats.dat");
+    return datenordner + u'/' + kennung + endung;
+}

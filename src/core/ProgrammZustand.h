@@ -6,6 +6,7 @@
 
 #include "core/Dateiergebnis.h"
 #include "core/Ergebnisse.h"
+#include "core/Kennung.h"
 #include "core/Laufzustand.h"
 #include "core/Optionen.h"
 #include "core/Ordnerlage.h"
@@ -46,11 +47,13 @@ struct ProgrammZustand {
     QString datenordner() const { return ordner.daten; }
     QString bilddatei(const QString& name) const { return ordner.bilder + "/" + name; }
     QString klangdatei(const QString& name) const { return ordner.klaenge + "/" + name; }
+    // Empty for an identifier that cannot name a file (personendateiPfad).
     QString optionendatei() const {
-        return datenordner() + "/" + personen.Personenkennung + "_Opt.dat";
+        return personendateiPfad(datenordner(), personen.Personenkennung, Personendatei::Optionen);
     }
     QString ergebnisdatei() const {
-        return datenordner() + "/" + personen.Personenkennung + "_Stats.dat";
+        return personendateiPfad(datenordner(), personen.Personenkennung,
+                                 Personendatei::Ergebnisse);
     }
     QString personenzahldatei() const { return datenordner() + "/init.dat"; }
     QString personenlistendatei() const { return datenordner() + "/list.dat"; }
