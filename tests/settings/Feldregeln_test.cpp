@@ -143,3 +143,48 @@ TEST(Feldregeln, NurDieBeidenMitgeliefertenBilderHabenFesteProportionen) {
                     1.5f);
     EXPECT_FLOAT_EQ(bildverhaeltnisBestimmen(QStringLiteral("/tmp/leer.bmp"), QSize(), z), 1.0f);
 }
+
+// Each box's row of the table: its own box, a default its own limits accept, and a record field
+// that takes a value and gives it back as the box shows it.
+class Feldbeschreibungen : public ::testing::TestWithParam<Feld> {};
+
+TEST_P(Feldbeschreibungen, ZeileStimmtMitIhremFeldUndDatensatzUeberein) {
+    const Feld f = GetParam();
+    const Feldbeschreibung& b = beschreibung(f);
+    EXPECT_EQ(b.feld, f);
+    const Feldwert vorgabe = feldwertLesen(b.vorgabe);
+    ASSERT_TRUE(vorgabe.zahl());
+    EXPECT_GE(vorgabe.wert, b.untergrenzeBeimVerlassen.value_or(b.untergrenze));
+    EXPECT_LE(vorgabe.wert, b.obergrenze);
+    EXPECT_TRUE(passtInsFeld(f, b.obergrenze));
+    EXPECT_FALSE(b.leermeldung.isEmpty());
+    EXPECT_FALSE(b.grenzmeldung.isEmpty());
+    EXPECT_EQ(b.maske != nullptr, b.sichtbarkeit != Sichtbarkeit::Immer);
+
+    // Writing one field leaves every other as it was.
+    Optionen o;
+    inDatensatzSchreiben(o, f, 123);
+    EXPECT_EQ(datensatzText(o, f), QStringLiteral("123"));
+    for (Feld andere : alleFelder) {
+        if (andere != f) {
+            EXPECT_EQ(wertImDatensatz(o, andere), 0) << beschreibung(andere).name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Feldbeschreibungen, ::testing::ValuesIn(alleFelder),
+                         [](const ::testing::TestParamInfo<Feld>& fall) {
+                             // "txtAnzahlX" -> "AnzahlX"
+                             return std::string(beschreibung(fall.param).name + 3);
+                         });
+
+TEST(Feldtabelle, JedeBoxHatIhrenEigenenNamenUndDatensatzfeld) {
+    for (Feld a : alleFelder) {
+        for (Feld b : alleFelder) {
+            if (a != b) {
+                EXPECT_STRNE(beschreibung(a).name, beschreibung(b).name);
+                EXPECT_NE(beschreibung(a).datensatz, beschreibung(b).datensatz);
+            }
+        }
+    }
+}

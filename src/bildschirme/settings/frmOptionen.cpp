@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "bildschirme/settings/Zahlenfeld.h"
 #include "werkzeug/Bildladen.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 #include "werkzeug/Textanpassung.h"
-#include "bildschirme/settings/Zahlenfeld.h"
 
 namespace {
 
@@ -90,10 +90,9 @@ void frmOptionen::bauen() {
     lblName_->setWordWrap(false);
     lblName_->setFont(schrift(QStringLiteral("Arial"), 9.75, true, true));
 
-    auto zahlenfeld = [this](QWidget* eltern, Feld f, const char* name, QLabel* beschriftung,
-                             const QString& tipp) {
+    auto zahlenfeld = [this](QWidget* eltern, Feld f, QLabel* beschriftung, const QString& tipp) {
         auto* box = new Zahlenfeld(eltern);
-        box->setObjectName(QString::fromUtf8(name));
+        box->setObjectName(QString::fromUtf8(beschreibung(f).name));
         box->setToolTip(tipp);
         if (beschriftung)
             beschriftung->setBuddy(box);
@@ -108,17 +107,17 @@ void frmOptionen::bauen() {
         frameAnzahl_, "lblAnzahlX", QStringLiteral("Pro Reihe:"),
         QStringLiteral(
             " Wieviele Reize sollen in einer Reihe sein ? (möglichst nicht mehr als 25!) "));
-    zahlenfeld(frameAnzahl_, Feld::AnzahlX, "txtAnzahlX", lblAnzahlX_,
+    zahlenfeld(frameAnzahl_, Feld::AnzahlX, lblAnzahlX_,
                QStringLiteral(" Wieviele Herzchen sollen in einer Reihe sein ? (möglichst nicht "
                               "mehr als 25!) "));
     const QString reihenTipp =
         QStringLiteral(" Wieviele Reihen sollen auf eine Seite? (möglichst nicht mehr als 18!) ");
     lblAnzahlY_ =
         neuesLabel(frameAnzahl_, "lblAnzahlY", QStringLiteral("Wieviele Reihen?"), reihenTipp);
-    zahlenfeld(frameAnzahl_, Feld::AnzahlY, "txtAnzahlY", lblAnzahlY_, reihenTipp);
+    zahlenfeld(frameAnzahl_, Feld::AnzahlY, lblAnzahlY_, reihenTipp);
     const QString seitenTipp = QStringLiteral(" Wieviele Seiten möchten Sie bearbeiten? ");
     lblSeiten_ = neuesLabel(frameAnzahl_, "lblSeiten", QStringLiteral("Seiten:"), seitenTipp);
-    zahlenfeld(frameAnzahl_, Feld::AnzahlSeiten, "txtAnzahlSeiten", lblSeiten_, seitenTipp);
+    zahlenfeld(frameAnzahl_, Feld::AnzahlSeiten, lblSeiten_, seitenTipp);
 
     // Frame "Darstellung" with its three borderless option groups and the picture
     frameDarstellung_ = new QGroupBox(QStringLiteral("Darstellung"), this);
@@ -164,33 +163,32 @@ void frmOptionen::bauen() {
         " Oberste Grenze für die zufällige Pausendauer zwischen den Reizdarbietungen ");
     lblPausenMax_ =
         neuesLabel(framePausen_, "lblPausenMax", QStringLiteral("Pause max.:"), maxTipp);
-    zahlenfeld(framePausen_, Feld::PausenMax, "txtPausenMax", lblPausenMax_, maxTipp);
+    zahlenfeld(framePausen_, Feld::PausenMax, lblPausenMax_, maxTipp);
     const QString minTipp = QStringLiteral(
         " Unterste Grenze für die zufällige Pausendauer zwischen den Reizdarbietungen ");
     lblPausenMin_ =
         neuesLabel(framePausen_, "lblPausenMin", QStringLiteral("Pause min.:"), minTipp);
-    zahlenfeld(framePausen_, Feld::PausenMin, "txtPausenMin", lblPausenMin_, minTipp);
+    zahlenfeld(framePausen_, Feld::PausenMin, lblPausenMin_, minTipp);
     const QString zeilenTipp = QStringLiteral("Zusätzliche Pausendauer vor Zeilenwechsel");
     lblPauseZwischenZeilen_ = neuesLabel(framePausen_, "lblPauseZwischenZeilen",
                                          QStringLiteral("Pause zwischen Zeilen:"), zeilenTipp);
-    zahlenfeld(framePausen_, Feld::PauseZwischenZeilen, "txtPauseZwischenZeilen",
-               lblPauseZwischenZeilen_, zeilenTipp);
+    zahlenfeld(framePausen_, Feld::PauseZwischenZeilen, lblPauseZwischenZeilen_, zeilenTipp);
 
     // Frame "Sollzeit (msec)": the three modes. Labels come before the boxes that may overlap
     // their right end, so the boxes lie on top.
     frameSollzeit_ = new QGroupBox(QStringLiteral("Sollzeit (msec)"), this);
     frameSollzeit_->setObjectName(QStringLiteral("frameSollzeit"));
     optFix_ = neueOption(frameSollzeit_, "optFix", QStringLiteral("fix"), zeitTipp);
-    Zahlenfeld* soll = zahlenfeld(frameSollzeit_, Feld::Soll, "txtSoll", nullptr, zeitTipp);
+    Zahlenfeld* soll = zahlenfeld(frameSollzeit_, Feld::Soll, nullptr, zeitTipp);
     soll->setAccessibleName(QStringLiteral("Sollzeit fix"));
     const QString tolTipp =
         QStringLiteral(" Minimalwert, der als Reaktionszeit noch akzeptiert wird ");
     lblTol_ = neuesLabel(frameSollzeit_, "lblTol", QStringLiteral("Toleranz:"), tolTipp);
-    zahlenfeld(frameSollzeit_, Feld::Tol, "txtTol", lblTol_, tolTipp);
+    zahlenfeld(frameSollzeit_, Feld::Tol, lblTol_, tolTipp);
     const QString startTipp = QStringLiteral(" Darbietungsdauer für den ersten Reiz ");
     lblStartwert_ =
         neuesLabel(frameSollzeit_, "lblStartwert", QStringLiteral("Startwert:"), startTipp);
-    zahlenfeld(frameSollzeit_, Feld::Startwert, "txtStartwert", lblStartwert_, startTipp);
+    zahlenfeld(frameSollzeit_, Feld::Startwert, lblStartwert_, startTipp);
     optAdaptiv1_ = neueOption(frameSollzeit_, "optAdaptiv1", QStringLiteral("adaptiv"), zeitTipp);
     lblErfolgsentwicklung_ =
         neuesLabel(frameSollzeit_, "lblErfolgsentwicklung", QStringLiteral("Erfolgswahrsch.:"));
@@ -198,12 +196,12 @@ void frmOptionen::bauen() {
         QStringLiteral(" Ungefähre Erfolgswahrscheinlichkeit zu Beginn der Übung ");
     lblErfolgBeginn_ =
         neuesLabel(frameSollzeit_, "lblErfolgBeginn", QStringLiteral("zu Beginn:"), beginnTipp);
-    zahlenfeld(frameSollzeit_, Feld::ErfolgBeginn, "txtErfolgBeginn", lblErfolgBeginn_, beginnTipp);
+    zahlenfeld(frameSollzeit_, Feld::ErfolgBeginn, lblErfolgBeginn_, beginnTipp);
     const QString endeTipp =
         QStringLiteral(" Ungefähre Erfolgswahrscheinlichkeit gegen Ende der Übung ");
     lblErfolgEnde_ =
         neuesLabel(frameSollzeit_, "lblErfolgEnde", QStringLiteral("zu Ende:"), endeTipp);
-    zahlenfeld(frameSollzeit_, Feld::ErfolgEnde, "txtErfolgEnde", lblErfolgEnde_, endeTipp);
+    zahlenfeld(frameSollzeit_, Feld::ErfolgEnde, lblErfolgEnde_, endeTipp);
     optAdaptiv2_ = neueOption(frameSollzeit_, "optAdaptiv2", QStringLiteral("adaptiv +"), zeitTipp);
     txtAdaptiv2_ = new QLineEdit(frameSollzeit_);
     txtAdaptiv2_->setObjectName(QStringLiteral("txtAdaptiv2"));
@@ -213,12 +211,11 @@ void frmOptionen::bauen() {
     txtAdaptiv2_->setReadOnly(true);
     txtAdaptiv2_->setFocusPolicy(Qt::NoFocus);
     txtAdaptiv2_->installEventFilter(this);
-    txtSollMask_ = neueMaske(frameSollzeit_, "txtSollMask", QStringLiteral("Sollzeit fix"));
-    txtStartwertMask_ = neueMaske(frameSollzeit_, "txtStartwertMask", QStringLiteral("Startwert"));
-    txtErfolgBeginnMask_ = neueMaske(frameSollzeit_, "txtErfolgBeginnMask",
-                                     QStringLiteral("Erfolgswahrscheinlichkeit zu Beginn"));
-    txtErfolgEndeMask_ = neueMaske(frameSollzeit_, "txtErfolgEndeMask",
-                                   QStringLiteral("Erfolgswahrscheinlichkeit zu Ende"));
+    for (Feld f : alleFelder) {
+        const Feldbeschreibung& b = beschreibung(f);
+        if (b.maske)
+            maske(f) = neueMaske(frameSollzeit_, b.maske, QString::fromUtf8(b.maskenzweck));
+    }
     txtAdaptiv2Mask_ =
         neueMaske(frameSollzeit_, "txtAdaptiv2Mask", QStringLiteral("Sollzeit adaptiv +"));
 
@@ -235,8 +232,9 @@ void frmOptionen::bauen() {
 
     cmdStandardeinstellung_ =
         knopfOhneEingabetaste(this, "cmdStandardeinstellung",
-                   QStringLiteral("Zurücksetzen\nauf Standard-\neinstellungen"));
-    cmdZurueck_ = knopfOhneEingabetaste(this, "cmdVonOptionenZuHauptmenü", QStringLiteral("&Zurück"));
+                              QStringLiteral("Zurücksetzen\nauf Standard-\neinstellungen"));
+    cmdZurueck_ =
+        knopfOhneEingabetaste(this, "cmdVonOptionenZuHauptmenü", QStringLiteral("&Zurück"));
     cmdWeiter_ = knopfOhneEingabetaste(this, "cmdVonOptionenZuTraining", QStringLiteral("&Weiter"));
     cmdClose_ = knopfOhneEingabetaste(this, "cmdClose", QStringLiteral("&Beenden"));
 
@@ -404,10 +402,9 @@ void frmOptionen::auslegen() {
         feldPlatz(feld(Feld::ErfolgEnde), 2, 5);
         platz(optAdaptiv2_, 3, 0);
         feldPlatz(txtAdaptiv2_, 3, 1);
-        wieFeld(txtSollMask_, feld(Feld::Soll));
-        wieFeld(txtStartwertMask_, feld(Feld::Startwert));
-        wieFeld(txtErfolgBeginnMask_, feld(Feld::ErfolgBeginn));
-        wieFeld(txtErfolgEndeMask_, feld(Feld::ErfolgEnde));
+        for (Feld f : alleFelder)
+            if (maske(f))
+                wieFeld(maske(f), feld(f));
         wieFeld(txtAdaptiv2Mask_, txtAdaptiv2_);
     }
 
@@ -527,14 +524,13 @@ void frmOptionen::modusAnzeigen(int16_t modus) {
     const bool adaptiv = modus == ModusAdaptiv;
     const bool adaptivPlus = modus == ModusAdaptivPlus;
     (fix ? optFix_ : adaptiv ? optAdaptiv1_ : optAdaptiv2_)->setChecked(true);
-    sichtbar(feld(Feld::Soll), txtSollMask_, fix);
+    for (Feld f : alleFelder)
+        if (maske(f))
+            sichtbar(feld(f), maske(f), imModusSichtbar(f, modus));
     lblStartwert_->setEnabled(adaptiv);
-    sichtbar(feld(Feld::Startwert), txtStartwertMask_, adaptiv);
     lblErfolgsentwicklung_->setEnabled(adaptiv);
     lblErfolgBeginn_->setEnabled(adaptiv);
     lblErfolgEnde_->setEnabled(adaptiv);
-    sichtbar(feld(Feld::ErfolgBeginn), txtErfolgBeginnMask_, adaptiv);
-    sichtbar(feld(Feld::ErfolgEnde), txtErfolgEndeMask_, adaptiv);
     sichtbar(txtAdaptiv2_, txtAdaptiv2Mask_, adaptivPlus);
 }
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "dienste/Dienste.h"
-#include "werkzeug/Vollbildschirm.h"
 #include "logik/settings/Feldregeln.h"
 #include "logik/settings/Optionsregeln.h"
+#include "werkzeug/Vollbildschirm.h"
 
 class QGroupBox;
 class QLabel;
@@ -64,6 +64,8 @@ private:
     QRadioButton* option(Darstellungsoption o) const;
     Zahlenfeld*& feld(Feld f) { return felder_[static_cast<size_t>(f)]; }
     Zahlenfeld* feld(Feld f) const { return felder_[static_cast<size_t>(f)]; }
+    // The "***" stand-in of a box not in view in every mode; none for the others.
+    QLineEdit*& maske(Feld f) { return masken_[static_cast<size_t>(f)]; }
 
     Dienste& d_;
     ProgrammZustand& z_;
@@ -77,6 +79,7 @@ private:
     QGroupBox* frameSollzeit_ = nullptr;
 
     std::array<Zahlenfeld*, alleFelder.size()> felder_{};
+    std::array<QLineEdit*, alleFelder.size()> masken_{};
     QLabel* lblAnzahlX_ = nullptr;
     QLabel* lblAnzahlY_ = nullptr;
     QLabel* lblSeiten_ = nullptr;
@@ -110,10 +113,6 @@ private:
     QRadioButton* optAdaptiv1_ = nullptr;
     QRadioButton* optAdaptiv2_ = nullptr;
     QLineEdit* txtAdaptiv2_ = nullptr;
-    QLineEdit* txtSollMask_ = nullptr;
-    QLineEdit* txtStartwertMask_ = nullptr;
-    QLineEdit* txtErfolgBeginnMask_ = nullptr;
-    QLineEdit* txtErfolgEndeMask_ = nullptr;
     QLineEdit* txtAdaptiv2Mask_ = nullptr;
 
     QPushButton* cmdStandardeinstellung_ = nullptr;

@@ -2,35 +2,136 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <type_traits>
 
 #include "core/Dateinamen.h"
 #include "core/Rundung.h"
 
-QString standardtext(Feld f) {
-    switch (f) {
-        case Feld::AnzahlX:
-            return QString::number(Vorgabe::AnzahlX);
-        case Feld::AnzahlY:
-            return QString::number(Vorgabe::AnzahlY);
-        case Feld::AnzahlSeiten:
-            return QString::number(Vorgabe::AnzahlSeiten);
-        case Feld::PausenMax:
-            return QString::number(Vorgabe::PauseMax);
-        case Feld::PausenMin:
-            return QString::number(Vorgabe::PauseMin);
-        case Feld::PauseZwischenZeilen:
-            return QString::number(Vorgabe::PauseZwischenZeilen);
-        case Feld::Startwert:
-        case Feld::Soll:
-            return QString::number(Vorgabe::Sollzeit);
-        case Feld::Tol:
-            return QString::number(Vorgabe::Toleranz);
-        case Feld::ErfolgBeginn:
-            return QString::number(Vorgabe::ErfolgBeginn);
-        case Feld::ErfolgEnde:
-            return QString::number(Vorgabe::ErfolgEnde);
+namespace {
+
+const QString bitteZahl1bis30 = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 30 ein.");
+const QString bitteZahl1bis20 = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 20 ein.");
+const QString bitteZahl = QStringLiteral("Bitte geben Sie eine Zahl ein.");
+// For the fields without an upper limit of their own, a number too large for the field.
+const QString zahlZuGross =
+    QStringLiteral("Diese Zahl ist zu groß. Bitte geben Sie höchstens 32767 ein.");
+
+constexpr double kurzMin = -32768.0;
+constexpr double kurzMax = 32767.0;
+constexpr double langMin = -2147483648.0;
+
+// Rows in the order of Feld.
+const std::array<Feldbeschreibung, alleFelder.size()> beschreibungen = {{
+    {Feld::AnzahlX, "txtAnzahlX", &Optionen::AnzahlX, QString::number(Vorgabe::AnzahlX), 1, 30,
+     bitteZahl1bis30, std::nullopt, bitteZahl1bis30, Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::AnzahlY, "txtAnzahlY", &Optionen::AnzahlY, QString::number(Vorgabe::AnzahlY), 1, 20,
+     bitteZahl1bis20, std::nullopt, bitteZahl1bis20, Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::Startwert, "txtStartwert", &Optionen::Startwert, QString::number(Vorgabe::Sollzeit),
+     -FLT_MAX, 60000,
+     QStringLiteral("Der Wert für die maximale Darbietungszeit des ersten Reizes darf 60000 nicht "
+                    "überschreiten (= 60 Sekunden)."),
+     std::nullopt,
+     QStringLiteral("Bitte geben Sie einen Wert für die maximale Darbietungszeit "
+                    "des ersten Reizes an."),
+     Sichtbarkeit::NurAdaptiv, "txtStartwertMask", "Startwert"},
+    {Feld::PausenMax, "txtPausenMax", &Optionen::PauseMax, QString::number(Vorgabe::PauseMax),
+     -FLT_MAX, 60000,
+     QStringLiteral("Der Wert für die maximale Pausendauer darf 60000 nicht überschreiten "
+                    "(= 60 Sekunden)."),
+     std::nullopt,
+     QStringLiteral("Bitte geben Sie einen Wert für die maximale Pausendauer "
+                    "zwischen den Reizdarbietungen an."),
+     Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::PausenMin, "txtPausenMin", &Optionen::PauseMin, QString::number(Vorgabe::PauseMin),
+     -FLT_MAX, 60000,
+     QStringLiteral("Der Wert für die minimale Pausendauer darf 60000 nicht überschreiten "
+                    "(= 60 Sekunden)."),
+     std::nullopt,
+     QStringLiteral("Bitte geben Sie einen Wert für die minimale Pausendauer "
+                    "zwischen den Reizdarbietungen an."),
+     Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::Tol, "txtTol", &Optionen::Toleranz, QString::number(Vorgabe::Toleranz), kurzMin, kurzMax,
+     zahlZuGross, std::nullopt,
+     QStringLiteral("Bitte geben Sie einen Wert für die unterste Schranke "
+                    "akzeptierter Reaktionszeiten an!"),
+     Sichtbarkeit::Immer, nullptr, nullptr},
+    // No upper limit of its own: the 900 stimuli are checked on leaving the box.
+    {Feld::AnzahlSeiten, "txtAnzahlSeiten", &Optionen::AnzahlSeiten,
+     QString::number(Vorgabe::AnzahlSeiten), 1, kurzMax, bitteZahl, std::nullopt, bitteZahl,
+     Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::ErfolgBeginn, "txtErfolgBeginn", &Optionen::ErfolgBeginn,
+     QString::number(Vorgabe::ErfolgBeginn), kurzMin, 99,
+     QStringLiteral("Prozentangaben für Erfolgswahrscheinlichkeiten bitte innerhalb der Grenzen "
+                    "10 bis 99."),
+     10,
+     QStringLiteral("Bitte geben Sie einen Prozentwert als "
+                    "Erfolgswahrscheinlichkeit zu Beginn der Übung an."),
+     Sichtbarkeit::NurAdaptiv, "txtErfolgBeginnMask", "Erfolgswahrscheinlichkeit zu Beginn"},
+    {Feld::ErfolgEnde, "txtErfolgEnde", &Optionen::ErfolgEnde, QString::number(Vorgabe::ErfolgEnde),
+     kurzMin, 100,
+     QStringLiteral("Prozentangaben für Erfolgswahrscheinlichkeiten bitte innerhalb der Grenzen "
+                    "10 bis 100."),
+     10,
+     QStringLiteral("Bitte geben Sie einen Prozentwert als "
+                    "Erfolgswahrscheinlichkeit gegen Ende der Übung an."),
+     Sichtbarkeit::NurAdaptiv, "txtErfolgEndeMask", "Erfolgswahrscheinlichkeit zu Ende"},
+    {Feld::PauseZwischenZeilen, "txtPauseZwischenZeilen", &Optionen::PauseZwischenZeilen,
+     QString::number(Vorgabe::PauseZwischenZeilen), langMin, 10000,
+     QStringLiteral("Der Wert für die Pausendauer zwischen den Zeilen darf 10000 nicht "
+                    "überschreiten (= 10 Sekunden)."),
+     std::nullopt,
+     QStringLiteral("Bitte geben Sie einen Wert für die zusätzliche Pausendauer "
+                    "beim Zeilenwechsel an."),
+     Sichtbarkeit::Immer, nullptr, nullptr},
+    {Feld::Soll, "txtSoll", &Optionen::Sollzeit, QString::number(Vorgabe::Sollzeit), kurzMin,
+     kurzMax, zahlZuGross, std::nullopt, QStringLiteral("Bitte geben Sie einen Sollwert an."),
+     Sichtbarkeit::NurFix, "txtSollMask", "Sollzeit fix"},
+}};
+
+}  // namespace
+
+const Feldbeschreibung& beschreibung(Feld f) {
+    return beschreibungen[static_cast<size_t>(f)];
+}
+
+bool imModusSichtbar(Feld f, int16_t modus) {
+    switch (beschreibung(f).sichtbarkeit) {
+        case Sichtbarkeit::Immer:
+            return true;
+        case Sichtbarkeit::NurFix:
+            return modus == ModusFix;
+        case Sichtbarkeit::NurAdaptiv:
+            return modus == ModusAdaptiv;
     }
-    return {};
+    return true;
+}
+
+double wertImDatensatz(const Optionen& o, Feld f) {
+    return std::visit([&o](auto feld) { return static_cast<double>(o.*feld); },
+                      beschreibung(f).datensatz);
+}
+
+void inDatensatzSchreiben(Optionen& o, Feld f, double wert) {
+    std::visit(
+        [&o, wert](auto feld) {
+            using Typ = std::remove_reference_t<decltype(o.*feld)>;
+            o.*feld = static_cast<Typ>(wert);
+        },
+        beschreibung(f).datensatz);
+}
+
+QString datensatzText(const Optionen& o, Feld f) {
+    if (const auto* gleitend = std::get_if<float Optionen::*>(&beschreibung(f).datensatz))
+        return alsText(o.*(*gleitend));
+    return QString::number(static_cast<qint64>(wertImDatensatz(o, f)));
+}
+
+QString standardtext(Feld f) {
+    return beschreibung(f).vorgabe;
+}
+
+QString zahlZuGrossText() {
+    return zahlZuGross;
 }
 
 Feldwert feldwertLesen(const QString& text) {
@@ -62,16 +163,12 @@ bool tastentextErlaubt(const QString& text) {
 }
 
 bool passtInsFeld(Feld f, double wert) {
-    switch (f) {
-        case Feld::PausenMax:
-        case Feld::PausenMin:
-        case Feld::Startwert:
-            return wert >= -FLT_MAX && wert <= FLT_MAX;
-        case Feld::PauseZwischenZeilen:
-            return wert >= -2147483648.0 && wert <= 2147483647.0;
-        default:
-            return wert >= -32768.0 && wert <= 32767.0;
-    }
+    const Datensatzfeld& feld = beschreibung(f).datensatz;
+    if (std::holds_alternative<float Optionen::*>(feld))
+        return wert >= -FLT_MAX && wert <= FLT_MAX;
+    if (std::holds_alternative<int32_t Optionen::*>(feld))
+        return wert >= langMin && wert <= 2147483647.0;
+    return wert >= kurzMin && wert <= kurzMax;
 }
 
 QString alsText(double wert) {

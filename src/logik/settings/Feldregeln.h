@@ -4,33 +4,82 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <variant>
 
 #include "core/ProgrammZustand.h"
 
-// The eleven number boxes of the settings screen, each bound to one field of the settings record.
+// The eleven number boxes of the settings screen, each bound to one field of the settings record,
+// in the order the screen fills them (a change of AnzahlX derives AnzahlY).
 enum class Feld {
     AnzahlX,
     AnzahlY,
-    AnzahlSeiten,
+    Startwert,
     PausenMax,
     PausenMin,
-    PauseZwischenZeilen,
-    Startwert,
     Tol,
-    Soll,
+    AnzahlSeiten,
     ErfolgBeginn,
     ErfolgEnde,
+    PauseZwischenZeilen,
+    Soll,
 };
 
 constexpr std::array<Feld, 11> alleFelder = {
-    Feld::AnzahlX,      Feld::AnzahlY,    Feld::AnzahlSeiten,
-    Feld::PausenMax,    Feld::PausenMin,  Feld::PauseZwischenZeilen,
-    Feld::Startwert,    Feld::Tol,        Feld::Soll,
-    Feld::ErfolgBeginn, Feld::ErfolgEnde,
+    Feld::AnzahlX,      Feld::AnzahlY,
+    Feld::Startwert,    Feld::PausenMax,
+    Feld::PausenMin,    Feld::Tol,
+    Feld::AnzahlSeiten, Feld::ErfolgBeginn,
+    Feld::ErfolgEnde,   Feld::PauseZwischenZeilen,
+    Feld::Soll,
 };
+
+// The field of the settings record behind a box.
+using Datensatzfeld = std::variant<int16_t Optionen::*, int32_t Optionen::*, float Optionen::*>;
+
+// The target-time modes in which a box is in view; in the others a disabled "***" box stands in
+// its place.
+enum class Sichtbarkeit { Immer, NurFix, NurAdaptiv };
+
+// Everything about one number box, one row per box; the rules and the screen both read it.
+struct Feldbeschreibung {
+    Feld feld;
+    const char* name;  // the box's objectName
+    Datensatzfeld datensatz;
+    QString vorgabe;  // the text the box gets back when a check of its value fails
+    // A typed value below `untergrenze` or above `obergrenze` is refused with `grenzmeldung`
+    // (AnzahlX, Tol and Soll apply them in rules of their own, see Optionsregeln).
+    double untergrenze;
+    double obergrenze;
+    QString grenzmeldung;
+    // Checked only when the focus leaves the box, so that "5" may become "50" (with obergrenze
+    // and grenzmeldung); none for most boxes.
+    std::optional<double> untergrenzeBeimVerlassen;
+    QString leermeldung;  // the focus left the box empty
+    Sichtbarkeit sichtbarkeit;
+    // The stand-in's objectName and what screen readers call it, where the box is not always in
+    // view.
+    const char* maske;
+    const char* maskenzweck;
+};
+
+// The row of a box.
+const Feldbeschreibung& beschreibung(Feld f);
+
+// Whether the box is in view in the target-time mode `modus` (SollzeitModi).
+bool imModusSichtbar(Feld f, int16_t modus);
+
+// The record field's value, and a value put into it (converted to the field's type).
+double wertImDatensatz(const Optionen& o, Feld f);
+void inDatensatzSchreiben(Optionen& o, Feld f, double wert);
+// The record field's value as the box shows it.
+QString datensatzText(const Optionen& o, Feld f);
 
 // The text a box gets back when a check of its value fails ("7" for AnzahlX, ...).
 QString standardtext(Feld f);
+
+// The message for a number too large for the record field of a box without a limit of its own.
+QString zahlZuGrossText();
 
 // The number a box's text spells. Only digits can be typed, but the program also shows what a
 // damaged settings file holds, so a leading minus sign is read too.

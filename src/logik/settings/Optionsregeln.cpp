@@ -8,26 +8,6 @@
 
 namespace {
 
-const QString bitteZahl1bis30 = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 30 ein.");
-const QString bitteZahl1bis20 = QStringLiteral("Bitte geben Sie eine Zahl zwischen 1 und 20 ein.");
-const QString bitteZahl = QStringLiteral("Bitte geben Sie eine Zahl ein.");
-// For the fields without an upper limit of their own, a number too large for the field.
-const QString zahlZuGross =
-    QStringLiteral("Diese Zahl ist zu groß. Bitte geben Sie höchstens 32767 ein.");
-const QString pauseMaxGrenze = QStringLiteral(
-    "Der Wert für die maximale Pausendauer darf 60000 nicht überschreiten (= 60 Sekunden).");
-const QString pauseMinGrenze = QStringLiteral(
-    "Der Wert für die minimale Pausendauer darf 60000 nicht überschreiten (= 60 Sekunden).");
-const QString zeilenpauseGrenze = QStringLiteral(
-    "Der Wert für die Pausendauer zwischen den Zeilen darf 10000 nicht "
-    "überschreiten (= 10 Sekunden).");
-const QString startwertGrenze = QStringLiteral(
-    "Der Wert für die maximale Darbietungszeit des ersten Reizes darf 60000 nicht "
-    "überschreiten (= 60 Sekunden).");
-const QString erfolgBeginnGrenzen = QStringLiteral(
-    "Prozentangaben für Erfolgswahrscheinlichkeiten bitte innerhalb der Grenzen 10 bis 99.");
-const QString erfolgEndeGrenzen = QStringLiteral(
-    "Prozentangaben für Erfolgswahrscheinlichkeiten bitte innerhalb der Grenzen 10 bis 100.");
 const QString toleranzAdaptiv = QStringLiteral(
     "Im adaptiven Modus darf der Wert für die unterste Schranke akzeptierter "
     "Reaktionszeiten 160 msec nicht überschreiten.");
@@ -74,48 +54,6 @@ const QString feldOhneZahl = QStringLiteral("Bitte geben Sie in jedes Feld eine 
 const QString adaptiv2NurAnzeige = QStringLiteral(
     "Wenn Sie selbst eine bestimmte Sollzeit einzustellen möchten, wählen Sie "
     "bitte den Modus mit fixer Sollzeit!");
-
-QString leerMeldung(Feld f) {
-    switch (f) {
-        case Feld::AnzahlX:
-            return bitteZahl1bis30;
-        case Feld::AnzahlY:
-            return bitteZahl1bis20;
-        case Feld::AnzahlSeiten:
-            return bitteZahl;
-        case Feld::PausenMax:
-            return QStringLiteral(
-                "Bitte geben Sie einen Wert für die maximale Pausendauer "
-                "zwischen den Reizdarbietungen an.");
-        case Feld::PausenMin:
-            return QStringLiteral(
-                "Bitte geben Sie einen Wert für die minimale Pausendauer "
-                "zwischen den Reizdarbietungen an.");
-        case Feld::PauseZwischenZeilen:
-            return QStringLiteral(
-                "Bitte geben Sie einen Wert für die zusätzliche Pausendauer "
-                "beim Zeilenwechsel an.");
-        case Feld::Startwert:
-            return QStringLiteral(
-                "Bitte geben Sie einen Wert für die maximale Darbietungszeit "
-                "des ersten Reizes an.");
-        case Feld::Tol:
-            return QStringLiteral(
-                "Bitte geben Sie einen Wert für die unterste Schranke "
-                "akzeptierter Reaktionszeiten an!");
-        case Feld::Soll:
-            return QStringLiteral("Bitte geben Sie einen Sollwert an.");
-        case Feld::ErfolgBeginn:
-            return QStringLiteral(
-                "Bitte geben Sie einen Prozentwert als "
-                "Erfolgswahrscheinlichkeit zu Beginn der Übung an.");
-        case Feld::ErfolgEnde:
-            return QStringLiteral(
-                "Bitte geben Sie einen Prozentwert als "
-                "Erfolgswahrscheinlichkeit gegen Ende der Übung an.");
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -179,18 +117,10 @@ void Optionsregeln::oeffnen() {
 }
 
 void Optionsregeln::felderFuellen() {
-    formular_.textSetzen(Feld::AnzahlX, QString::number(o_.AnzahlX));
-    // Read after the line above: the change rule of txtAnzahlX may have derived the rows.
-    formular_.textSetzen(Feld::AnzahlY, QString::number(o_.AnzahlY));
-    formular_.textSetzen(Feld::Startwert, alsText(o_.Startwert));
-    formular_.textSetzen(Feld::PausenMax, alsText(o_.PauseMax));
-    formular_.textSetzen(Feld::PausenMin, alsText(o_.PauseMin));
-    formular_.textSetzen(Feld::Tol, QString::number(o_.Toleranz));
-    formular_.textSetzen(Feld::AnzahlSeiten, QString::number(o_.AnzahlSeiten));
-    formular_.textSetzen(Feld::ErfolgBeginn, QString::number(o_.ErfolgBeginn));
-    formular_.textSetzen(Feld::ErfolgEnde, QString::number(o_.ErfolgEnde));
-    formular_.textSetzen(Feld::PauseZwischenZeilen, QString::number(o_.PauseZwischenZeilen));
-    formular_.textSetzen(Feld::Soll, QString::number(o_.Sollzeit));
+    // Each value read only when its box's turn comes: the change rule of txtAnzahlX may have
+    // derived the rows.
+    for (Feld f : alleFelder)
+        formular_.textSetzen(f, datensatzText(o_, f));
     // Values other than those of the options are normalised by choosing an option.
     optionWaehlen(o_.Tastenkontrolle == 1 ? Darstellungsoption::TastenkontrolleAn
                                           : Darstellungsoption::TastenkontrolleAus);
@@ -291,12 +221,14 @@ void Optionsregeln::bildGewaehlt(const QString& pfad) {
 
 bool Optionsregeln::weiter() {
     // The boxes read below always hold numbers; should one not, nothing is derived or stored.
-    for (Feld f : {Feld::Startwert, Feld::PausenMax, Feld::PausenMin, Feld::Tol, Feld::ErfolgBeginn,
-                   Feld::ErfolgEnde, Feld::AnzahlSeiten, Feld::PauseZwischenZeilen, Feld::Soll}) {
+    // (The counts per row and of rows are in the record already.)
+    for (Feld f : alleFelder) {
+        if (f == Feld::AnzahlX || f == Feld::AnzahlY)
+            continue;
         const Feldwert w = feldwertLesen(formular_.text(f));
         if (!w.zahl() || !passtInsFeld(f, w.wert)) {
             meldungen_.zeigen(feldOhneZahl);
-            if (imModusSichtbar(f))
+            if (imModusSichtbar(f, o_.SollzeitModus))
                 formular_.fokusSetzen(f);
             return false;
         }
@@ -341,19 +273,6 @@ bool Optionsregeln::ableitenUndSpeichern() {
     return true;
 }
 
-bool Optionsregeln::imModusSichtbar(Feld f) const {
-    switch (f) {
-        case Feld::Soll:
-            return o_.SollzeitModus == ModusFix;
-        case Feld::Startwert:
-        case Feld::ErfolgBeginn:
-        case Feld::ErfolgEnde:
-            return o_.SollzeitModus == ModusAdaptiv;
-        default:
-            return true;
-    }
-}
-
 // --- Change and leave rules ---
 
 void Optionsregeln::textGeaendert(Feld f) {
@@ -363,23 +282,17 @@ void Optionsregeln::textGeaendert(Feld f) {
             anzahlXGeaendert(w);
             break;
         case Feld::AnzahlY:
-            begrenztGeaendert(f, w, 1, 20, bitteZahl1bis20);
+        case Feld::PausenMax:
+        case Feld::PausenMin:
+        case Feld::PauseZwischenZeilen:
+            begrenztGeaendert(f, w);
             break;
         case Feld::AnzahlSeiten:
-            // No upper limit of its own: the 900 stimuli are checked on leaving the box.
+            // A number beyond the field says so; one inside it but below 1 asks for a number.
             if (!w.leer() && w.zahl() && !passtInsFeld(f, w.wert))
-                ablehnen(f, zahlZuGross);
+                ablehnen(f, zahlZuGrossText());
             else
-                begrenztGeaendert(f, w, 1, 32767, bitteZahl);
-            break;
-        case Feld::PausenMax:
-            begrenztGeaendert(f, w, -FLT_MAX, 60000, pauseMaxGrenze);
-            break;
-        case Feld::PausenMin:
-            begrenztGeaendert(f, w, -FLT_MAX, 60000, pauseMinGrenze);
-            break;
-        case Feld::PauseZwischenZeilen:
-            begrenztGeaendert(f, w, -2147483648.0, 10000, zeilenpauseGrenze);
+                begrenztGeaendert(f, w);
             break;
         case Feld::Startwert:
             if (!geladen_ || w.leer())
@@ -389,7 +302,7 @@ void Optionsregeln::textGeaendert(Feld f) {
                 o_.Startwert = static_cast<float>(w.wert);
                 return;
             }
-            begrenztGeaendert(f, w, -FLT_MAX, 60000, startwertGrenze);
+            begrenztGeaendert(f, w);
             break;
         case Feld::Tol:
             toleranzGeaendert(w);
@@ -401,22 +314,22 @@ void Optionsregeln::textGeaendert(Feld f) {
             if (!geladen_)
                 return;
             // The lower bound 10 is checked only on leaving, so that "5" may become "50".
-            begrenztGeaendert(f, w, -32768, 99, erfolgBeginnGrenzen);
+            begrenztGeaendert(f, w);
             break;
         case Feld::ErfolgEnde:
             if (!geladen_)
                 return;
-            begrenztGeaendert(f, w, -32768, 100, erfolgEndeGrenzen);
+            begrenztGeaendert(f, w);
             break;
     }
 }
 
-void Optionsregeln::begrenztGeaendert(Feld f, const Feldwert& w, double untergrenze, double grenze,
-                                      const QString& meldung) {
+void Optionsregeln::begrenztGeaendert(Feld f, const Feldwert& w) {
     if (w.leer())
         return;
-    if (!w.zahl() || w.wert < untergrenze || w.wert > grenze) {
-        ablehnen(f, meldung);
+    const Feldbeschreibung& b = beschreibung(f);
+    if (!w.zahl() || w.wert < b.untergrenze || w.wert > b.obergrenze) {
+        ablehnen(f, b.grenzmeldung);
         return;
     }
     inDatensatz(f, w.wert);
@@ -427,9 +340,10 @@ void Optionsregeln::begrenztGeaendert(Feld f, const Feldwert& w, double untergre
 void Optionsregeln::anzahlXGeaendert(const Feldwert& w) {
     if (w.leer())
         return;
-    if (!w.zahl() || w.wert < 1 || w.wert > 30) {
+    const Feldbeschreibung& b = beschreibung(Feld::AnzahlX);
+    if (!w.zahl() || w.wert < b.untergrenze || w.wert > b.obergrenze) {
         // Both counts go back, and the user may go on typing in the box.
-        ablehnen(Feld::AnzahlX, bitteZahl1bis30, false);
+        ablehnen(Feld::AnzahlX, b.grenzmeldung, false);
         zuruecksetzen(Feld::AnzahlY);
         ZellengroesseBerechnen(o_, bildschirm_.breiteTwips(), bildschirm_.hoeheTwips());
         return;
@@ -448,7 +362,8 @@ void Optionsregeln::toleranzGeaendert(const Feldwert& w) {
     if (!geladen_ || w.leer())
         return;
     if (!w.zahl() || !passtInsFeld(Feld::Tol, w.wert)) {
-        ablehnen(Feld::Tol, adaptiverModus() ? toleranzAdaptiv : zahlZuGross);
+        ablehnen(Feld::Tol,
+                 adaptiverModus() ? toleranzAdaptiv : beschreibung(Feld::Tol).grenzmeldung);
         return;
     }
     o_.Toleranz = static_cast<int16_t>(w.wert);
@@ -475,7 +390,7 @@ void Optionsregeln::sollGeaendert(const Feldwert& w) {
     if (w.leer())
         return;
     if (!w.zahl() || !passtInsFeld(Feld::Soll, w.wert)) {
-        ablehnen(Feld::Soll, zahlZuGross);
+        ablehnen(Feld::Soll, beschreibung(Feld::Soll).grenzmeldung);
         return;
     }
     o_.Sollzeit = static_cast<int16_t>(w.wert);
@@ -487,12 +402,21 @@ void Optionsregeln::sollTasteLosgelassen() {
 }
 
 bool Optionsregeln::verlassen(Feld f) {
+    const Feldbeschreibung& b = beschreibung(f);
     if (formular_.text(f).isEmpty()) {
-        ablehnen(f, leerMeldung(f));
+        ablehnen(f, b.leermeldung);
         if (f == Feld::Soll)
             sollTasteLosgelassen();
         return false;
     }
+    if (b.untergrenzeBeimVerlassen) {
+        const double wert = wertImDatensatz(o_, f);
+        if (wert < *b.untergrenzeBeimVerlassen || wert > b.obergrenze) {
+            ablehnen(f, b.grenzmeldung);
+            return false;
+        }
+    }
+    // The rules between boxes.
     switch (f) {
         case Feld::AnzahlX:
         case Feld::AnzahlY:
@@ -541,16 +465,7 @@ bool Optionsregeln::verlassen(Feld f) {
             }
             return true;
         case Feld::ErfolgBeginn:
-            if (o_.ErfolgBeginn < 10 || o_.ErfolgBeginn > 99) {
-                ablehnen(f, erfolgBeginnGrenzen);
-                return false;
-            }
-            return true;
         case Feld::ErfolgEnde:
-            if (o_.ErfolgEnde < 10 || o_.ErfolgEnde > 100) {
-                ablehnen(f, erfolgEndeGrenzen);
-                return false;
-            }
             return true;
     }
     return true;
@@ -614,43 +529,9 @@ void Optionsregeln::zuruecksetzen(Feld f) {
 }
 
 void Optionsregeln::inDatensatz(Feld f, double wert) {
-    const auto int16 = [wert] { return static_cast<int16_t>(wert); };
-    switch (f) {
-        case Feld::AnzahlX:
-            o_.AnzahlX = int16();
-            break;
-        case Feld::AnzahlY:
-            o_.AnzahlY = int16();
-            break;
-        case Feld::AnzahlSeiten:
-            o_.AnzahlSeiten = int16();
-            break;
-        case Feld::PausenMax:
-            o_.PauseMax = static_cast<float>(wert);
-            break;
-        case Feld::PausenMin:
-            o_.PauseMin = static_cast<float>(wert);
-            break;
-        case Feld::PauseZwischenZeilen:
-            o_.PauseZwischenZeilen = static_cast<int32_t>(wert);
-            break;
-        case Feld::Startwert:
-            o_.Startwert = static_cast<float>(wert);
-            break;
-        case Feld::Tol:
-            o_.Toleranz = int16();
-            break;
-        case Feld::Soll:
-            o_.Sollzeit = int16();
-            o_.Startwert = o_.Sollzeit;
-            break;
-        case Feld::ErfolgBeginn:
-            o_.ErfolgBeginn = int16();
-            break;
-        case Feld::ErfolgEnde:
-            o_.ErfolgEnde = int16();
-            break;
-    }
+    inDatensatzSchreiben(o_, f, wert);
+    if (f == Feld::Soll)
+        o_.Startwert = o_.Sollzeit;
 }
 
 bool Optionsregeln::adaptiverModus() const {

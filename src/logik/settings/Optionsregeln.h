@@ -106,18 +106,15 @@ private:
 
     // The derivations of "&Weiter" and the storing; false when the settings were not stored.
     bool ableitenUndSpeichern();
-    // Whether the box is in view in the current mode (the others stand behind "***").
-    bool imModusSichtbar(Feld f) const;
 
     void anzahlXGeaendert(const Feldwert& w);
     void toleranzGeaendert(const Feldwert& w);
     void sollGeaendert(const Feldwert& w);
     // The target time the last stored run proposed, in the box of mode adaptiv +.
     void vorschlagZeigen();
-    // The common shape of a change rule with an upper limit: refuses what is no number, exceeds
-    // `grenze` or lies below `untergrenze`; else the value goes into the record.
-    void begrenztGeaendert(Feld f, const Feldwert& w, double untergrenze, double grenze,
-                           const QString& meldung);
+    // The common shape of a change rule with limits: refuses what is no number or lies outside
+    // the box's limits (Feldbeschreibung); else the value goes into the record.
+    void begrenztGeaendert(Feld f, const Feldwert& w);
 
     // A failed check: message, record field and box back to the default, focus back if asked.
     void ablehnen(Feld f, const QString& meldung, bool fokusZurueck = true);
