@@ -22,10 +22,11 @@
 #include <clocale>
 #include <functional>
 
-#include "app/Sprache.h"
 #include "adapter/QtDienste.h"
+#include "app/Sprache.h"
 #include "bildschirme/settings/frmOptionen.h"
 #include "bildschirme/statistics/frmStatistik.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 // Set by the entry point: whether Qt's German texts were found.
@@ -58,18 +59,13 @@ TEST_F(Deutsch, StatistikZeigtDeutscheZahlenUndDaten) {
     z.personen.Personenkennung = QStringLiteral("Anna");
     z.optionen.ZeigeDatumUhrzeit = 1;
     z.optionen.ZeigeMittelwerte = 1;
-    Ergebnisse& e = z.ergebnisse;
-    e.AnzahlMessungen = 2;
-    for (size_t k = 1; k <= 2; ++k) {
-        e.Datum[k] = 45274 + static_cast<double>(k);  // 15. and 16.12.2023
-        e.Uhrzeit[k] = 0.5 + 1.0 / 86400 * 3;         // 12:00:03
-        e.Median[k] = static_cast<int16_t>(300 + k);
-        e.Mittelwert[k] = 1234.5;
-        e.AnzahlGueltigerReaktionen[k] = 5;
-        for (int i = 1; i <= 5; ++i)
-            e.Reaktionszeiten(static_cast<int>(k), i) =
-                static_cast<int16_t>(k * 6 + i * 3);  // ties: half ranks
-    }
+    laeufeEintragen(z.ergebnisse, 2, [](int k) {
+        return Testlauf{.datum = 45274.0 + k,              // 15. and 16.12.2023
+                        .uhrzeit = 0.5 + 1.0 / 86400 * 3,  // 12:00:03
+                        .median = static_cast<int16_t>(300 + k),
+                        .mittelwert = 1234.5,
+                        .zeiten = zeitenAus(5, [k](int i) { return k * 6 + i * 3; })};  // ties
+    });
     // Gone before the state it shows.
     const std::unique_ptr<frmStatistik> f = std::make_unique<frmStatistik>(u.dienste);
     f->oeffnen();

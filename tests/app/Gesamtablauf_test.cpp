@@ -7,23 +7,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QtEndian>
 
+#include "adapter/EreignisWarten.h"
 #include "app/Anwendung.h"
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "core/Ordnerlage.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
-#include "adapter/EreignisWarten.h"
 #include "tests/support/TestUmgebung.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
 

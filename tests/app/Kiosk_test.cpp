@@ -20,10 +20,11 @@
 
 #include <xcb/xcb.h>
 
-#include "app/Anwendung.h"
 #include "adapter/QtDienste.h"
-#include "werkzeug/Vollbildschirm.h"
+#include "app/Anwendung.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
+#include "werkzeug/Vollbildschirm.h"
 
 namespace {
 
@@ -128,14 +129,10 @@ protected:
         u.zustand->BegruessungGezeigt = 1;
         u.zustand->personen.Personenkennung = QStringLiteral("Erika");
         // Two stored runs: the statistics and the chart open.
-        auto& e = u.zustand->ergebnisse;
-        e.AnzahlMessungen = 2;
-        for (int k = 1; k <= 2; ++k) {
-            e.Datum[static_cast<size_t>(k)] = 45274 + k;
-            e.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + k);
-            e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)] = 1;
-            e.Reaktionszeiten(k, 1) = static_cast<int16_t>(300 + k);
-        }
+        laeufeEintragen(u.zustand->ergebnisse, 2, [](int k) {
+            const auto zeit = static_cast<int16_t>(300 + k);
+            return Testlauf{.datum = 45274.0 + k, .median = zeit, .zeiten = {zeit}};
+        });
     }
     ~KioskTest() override { alleSchliessen(); }
 

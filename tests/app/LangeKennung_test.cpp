@@ -12,15 +12,16 @@
 #include <functional>
 
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
+#include "bildschirme/settings/frmOptionen.h"
+#include "bildschirme/statistics/frmStatistik.h"
+#include "bildschirme/training/frmSpeichern.h"
 #include "core/Ergebnisse.h"
 #include "core/Kennung.h"
 #include "core/Optionen.h"
-#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
-#include "werkzeug/Textanpassung.h"
-#include "bildschirme/settings/frmOptionen.h"
-#include "bildschirme/statistics/frmStatistik.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
-#include "bildschirme/training/frmSpeichern.h"
+#include "werkzeug/Textanpassung.h"
 
 namespace {
 
@@ -32,19 +33,14 @@ QString ohneUmbrueche(QString text) {
 
 // A person with `anzahl` stored runs of four valid reactions each.
 void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
-    Ergebnisse& e = z.ergebnisse;
-    e.AnzahlMessungen = static_cast<int16_t>(anzahl);
-    for (int k = 1; k <= anzahl; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        e.Datum[kk] = 45274 + k;
-        e.Uhrzeit[kk] = 0.5;
-        e.Median[kk] = static_cast<int16_t>(300 + 10 * k);
-        e.Mittelwert[kk] = 310 + k;
-        e.Standardabweichung[kk] = 20;
-        e.AnzahlGueltigerReaktionen[kk] = 4;
-        for (int i = 1; i <= 4; ++i)
-            e.Reaktionszeiten(k, i) = static_cast<int16_t>(290 + 10 * k + i);
-    }
+    laeufeEintragen(z.ergebnisse, anzahl, [](int k) {
+        return Testlauf{.datum = 45274.0 + k,
+                        .uhrzeit = 0.5,
+                        .median = static_cast<int16_t>(300 + 10 * k),
+                        .mittelwert = 310.0 + k,
+                        .standardabweichung = 20,
+                        .zeiten = zeitenAus(4, [k](int i) { return 290 + 10 * k + i; })};
+    });
 }
 
 struct Fall {
@@ -121,13 +117,11 @@ TEST_P(KennungAufBildschirm, LangeBleibtGanzImBildschirmUndUeberlapptNichts) {
     EXPECT_TRUE(ohneUmbrueche(l->text()).contains(langeKennung)) << l->text().toStdString();
     const QRect bereich = l->geometry();
     EXPECT_TRUE(fenster->rect().contains(bereich))
-        << bereich.x() << "," << bereich.y() << " " << bereich.width() << "x"
-        << bereich.height();
+        << bereich.x() << "," << bereich.y() << " " << bereich.width() << "x" << bereich.height();
     // Every line fits the label, so none is cut off at its edge.
     const QFontMetrics fm(l->font());
     for (const QString& zeile : QString(l->text()).remove(u'\r').split(u'\n'))
-        EXPECT_LE(fm.horizontalAdvance(zeile), l->contentsRect().width())
-            << zeile.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(zeile), l->contentsRect().width()) << zeile.toStdString();
     // Nothing else of the screen lies under it: not the heading, the buttons or the frames.
     for (QWidget* anderes : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (anderes == l || !anderes->isVisible())
@@ -157,8 +151,8 @@ TEST_P(KennungAufBildschirm, MarkupErscheintWieGeschrieben) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, KennungAufBildschirm, ::testing::ValuesIn(faelle),
-                         [](const ::testing::TestParamInfo<Fall>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Fall>& fall) {
+                             return std::string(fall.param.name);
                          });
 
 TEST(LangeKennung, ZeilenWerdenAmLeerzeichenOderZwischenZeichenGebrochen) {

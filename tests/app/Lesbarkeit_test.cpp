@@ -20,12 +20,13 @@
 #include <QTest>
 #include <algorithm>
 
+#include "adapter/QtDienste.h"
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "adapter/QtDienste.h"
-#include "werkzeug/Vollbildschirm.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
+#include "werkzeug/Vollbildschirm.h"
 
 namespace {
 
@@ -119,19 +120,15 @@ protected:
               &Optionen::ZeigeMittelwertSD})
             z.optionen.*schalter = 1;
         // Two runs of 1000 times with many equal times: rank sums with a half.
-        Ergebnisse& e = z.ergebnisse;
-        e.AnzahlMessungen = 2;
-        for (int k = 1; k <= 2; ++k) {
-            const auto kk = static_cast<size_t>(k);
-            e.Datum[kk] = 45274 + k;
-            e.Uhrzeit[kk] = 0.5;
-            e.Median[kk] = static_cast<int16_t>(400 + 10 * k);
-            e.Mittelwert[kk] = 420 + 10 * k;
-            e.Standardabweichung[kk] = 80;
-            e.AnzahlGueltigerReaktionen[kk] = 1000;
-            for (int i = 1; i <= 1000; ++i)
-                e.Reaktionszeiten(k, i) = static_cast<int16_t>(300 + (i * (7 + k)) % 251);
-        }
+        laeufeEintragen(z.ergebnisse, 2, [](int k) {
+            return Testlauf{
+                .datum = 45274.0 + k,
+                .uhrzeit = 0.5,
+                .median = static_cast<int16_t>(400 + 10 * k),
+                .mittelwert = 420.0 + 10 * k,
+                .standardabweichung = 80,
+                .zeiten = zeitenAus(1000, [k](int i) { return 300 + (i * (7 + k)) % 251; })};
+        });
         EXPECT_TRUE(ErgebnisseSpeichern(z) && OptionenSpeichern(z));
     }
     ~LesbarkeitTest() override { alleSchliessen(); }

@@ -15,9 +15,10 @@
 #include <QUuid>
 
 #include "adapter/QtDrucker.h"
-#include "logik/statistics/Statistikdruck.h"
 #include "bildschirme/statistics/frmStatistik.h"
+#include "logik/statistics/Statistikdruck.h"
 #include "tests/platform/PdfWerkzeuge.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -28,19 +29,14 @@ protected:
         u.dienste.drucker = &drucker;
         ProgrammZustand& z = *u.zustand;
         z.personen.Personenkennung = QStringLiteral("Jürgen");
-        Ergebnisse& e = z.ergebnisse;
-        e.AnzahlMessungen = 3;
-        for (int k = 1; k <= 3; ++k) {
-            const auto kk = static_cast<size_t>(k);
-            e.Datum[kk] = 45274 + k;
-            e.Uhrzeit[kk] = 0.25;
-            e.Median[kk] = static_cast<int16_t>(400 - 10 * k);
-            e.Mittelwert[kk] = 410 - 10 * k;
-            e.AnzahlGueltigerReaktionen[kk] = 12;
-            e.Auslassungen[kk] = static_cast<int16_t>(k);
-            for (int i = 1; i <= 12; ++i)
-                e.Reaktionszeiten(k, i) = static_cast<int16_t>(300 + 10 * i + k);
-        }
+        laeufeEintragen(z.ergebnisse, 3, [](int k) {
+            return Testlauf{.datum = 45274.0 + k,
+                            .uhrzeit = 0.25,
+                            .median = static_cast<int16_t>(400 - 10 * k),
+                            .mittelwert = 410.0 - 10 * k,
+                            .zeiten = zeitenAus(12, [k](int i) { return 300 + 10 * i + k; }),
+                            .auslassungen = static_cast<int16_t>(k)};
+        });
         z.optionen.ZeigeDatumUhrzeit = 1;
         z.optionen.ZeigeGueltigeReaktionen = 1;
         z.optionen.ZeigeEinzelzeiten = 1;

@@ -14,11 +14,12 @@
 #include <QThread>
 #include <QUuid>
 
+#include "adapter/QtDrucker.h"
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "logik/drucken/Druckerwahl.h"
-#include "adapter/QtDrucker.h"
 #include "tests/platform/PdfWerkzeuge.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -29,17 +30,14 @@ protected:
         u.dienste.drucker = &drucker;
         ProgrammZustand& z = *u.zustand;
         z.personen.Personenkennung = QStringLiteral("Jürgen");
-        Ergebnisse& e = z.ergebnisse;
-        e.AnzahlMessungen = 5;
-        for (int k = 1; k <= 5; ++k) {
-            const auto kk = static_cast<size_t>(k);
-            e.Datum[kk] = 45274 + 2 * k;
-            e.Median[kk] = static_cast<int16_t>(420 - 20 * k);
-            e.Mittelwert[kk] = 430 - 20 * k;
-            e.Standardabweichung[kk] = 50;
-            e.AnzahlGueltigerReaktionen[kk] = 1;
-            e.Reaktionszeiten(k, 1) = e.Median[kk];
-        }
+        laeufeEintragen(z.ergebnisse, 5, [](int k) {
+            const auto median = static_cast<int16_t>(420 - 20 * k);
+            return Testlauf{.datum = 45274.0 + 2 * k,
+                            .median = median,
+                            .mittelwert = 430.0 - 20 * k,
+                            .standardabweichung = 50,
+                            .zeiten = {median}};
+        });
         ASSERT_TRUE(ErgebnisseSpeichern(z));
         z.optionen.ZeigeMittelwertSD = 1;
         ASSERT_TRUE(OptionenSpeichern(z));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logik/chart/Verlaufsmodell.h"
+#include "tests/support/Laufbau.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ struct Lauf {
 
 Ergebnisse ergebnisse(const std::vector<Lauf>& laeufe) {
     Ergebnisse e;
-    e.AnzahlMessungen = static_cast<int16_t>(laeufe.size());
-    for (size_t j = 0; j < laeufe.size(); ++j) {
-        e.Median[j + 1] = laeufe[j].median;
-        e.Mittelwert[j + 1] = laeufe[j].mittelwert;
-        e.Standardabweichung[j + 1] = laeufe[j].sd;
-        e.Datum[j + 1] = laeufe[j].datum;
-    }
+    laeufeEintragen(e, static_cast<int>(laeufe.size()), [&laeufe](int k) {
+        const Lauf& l = laeufe[static_cast<size_t>(k - 1)];
+        return Testlauf{.datum = l.datum,
+                        .median = l.median,
+                        .mittelwert = l.mittelwert,
+                        .standardabweichung = l.sd};
+    });
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "logik/drucken/Druckerwahl.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -30,18 +31,15 @@ QStringList vorgeleseneNamen(QWidget* w) {
 
 // Four runs on three days, medians 300 to 360 ms, means 20 ms above, SD 40.
 void laeufeSpeichern(ProgrammZustand& z) {
-    Ergebnisse& e = z.ergebnisse;
-    e.AnzahlMessungen = 4;
     const double tage[] = {45274, 45274, 45275, 45280};
-    for (int k = 1; k <= 4; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        e.Datum[kk] = tage[k - 1];
-        e.Median[kk] = static_cast<int16_t>(280 + 20 * k);
-        e.Mittelwert[kk] = 300 + 20 * k;
-        e.Standardabweichung[kk] = 40;
-        e.AnzahlGueltigerReaktionen[kk] = 1;
-        e.Reaktionszeiten(k, 1) = e.Median[kk];
-    }
+    laeufeEintragen(z.ergebnisse, 4, [&tage](int k) {
+        const auto median = static_cast<int16_t>(280 + 20 * k);
+        return Testlauf{.datum = tage[k - 1],
+                        .median = median,
+                        .mittelwert = 300.0 + 20 * k,
+                        .standardabweichung = 40,
+                        .zeiten = {median}};
+    });
     ASSERT_TRUE(ErgebnisseSpeichern(z));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -125,63 +126,86 @@ TEST(Ergebnisdatei, LesenLeertDenSpeicherZuerst) {
 
 // Two runs: run 1 with the times 301..303 (record at 2, 54 bytes), run 2 with 401, 402
 // (record at 56, 52 bytes); 108 bytes in all.
+namespace {
+
+constexpr int satz1 = 2;
+constexpr int satz2 = 56;
+QByteArray zweiLaeufe() {
+    Ergebnisse e;
+    laufAnhaengen(e, 302, {301, 302, 303});
+    laufAnhaengen(e, 401, {401, 402});
+    return ergebnisseKodieren(e);
+}
+
 class BeschaedigteErgebnisdatei : public testing::Test {
 protected:
-    BeschaedigteErgebnisdatei() {
-        Ergebnisse e;
-        laufAnhaengen(e, 302, {301, 302, 303});
-        laufAnhaengen(e, 401, {401, 402});
-        gut = ergebnisseKodieren(e);
-    }
-    QByteArray gut;
-    static constexpr int satz1 = 2;
-    static constexpr int satz2 = 56;
+    QByteArray gut = zweiLaeufe();
 };
 
-TEST_F(BeschaedigteErgebnisdatei, LiefertImmerEinBestimmtesErgebnis) {
-    ASSERT_EQ(gut.size(), 108);
-    auto mitInt16 = [this](int offset, int16_t wert) {
-        QByteArray b = gut;
+TEST_F(BeschaedigteErgebnisdatei, DieVorlageHatIhreLaenge) {
+    EXPECT_EQ(gut.size(), 108);
+}
+
+// A damaged file and what reading it gives.
+struct Beschaedigung {
+    const char* name;  // of the test case
+    std::function<QByteArray(QByteArray gut)> daten;
+    int16_t anzahl;
+    int16_t n1;                      // valid times of run 1
+    int16_t zeit1_3;                 // third time of run 1
+    std::optional<int16_t> median2;  // median of run 2; unchecked where it is made of other bytes
+};
+
+std::function<QByteArray(QByteArray)> mitInt16(int offset, int16_t wert) {
+    return [offset, wert](QByteArray b) {
         int16Setzen(b, offset, wert);
         return b;
     };
-    const struct {
-        const char* name;
-        QByteArray daten;
-        int16_t anzahl;
-        int16_t n1;       // valid times of run 1
-        int16_t zeit1_3;  // third time of run 1
-        std::optional<int16_t>
-            median2;  // median of run 2; unchecked where it is made of other bytes
-    } faelle[] = {
-        {"leer", QByteArray(), 0, 0, 0, 0},
-        {"nur ein Byte", QByteArray("\x02", 1), 0, 0, 0, 0},
-        {"nur die Anzahl", gut.left(2), 0, 0, 0, 0},
-        {"Anzahl 30000", mitInt16(0, 30000), 2, 3, 303, 401},
-        {"negative Anzahl", mitInt16(0, -2), 0, 0, 0, 0},
-        {"Anzahl 1 mit zwei Saetzen", mitInt16(0, 1), 1, 3, 303, 0},
-        {"mitten im zweiten Satz abgeschnitten", gut.left(satz2 + 30), 2, 3, 303, 401},
-        {"mitten im ersten Satz abgeschnitten", gut.left(satz1 + 21), 1, 0, 0, 0},
-        {"n des ersten Satzes 30000", mitInt16(satz1 + 42, 30000), 1, 1000, 303, 0},
-        {"n des ersten Satzes negativ", mitInt16(satz1 + 42, -5), 2, 0, 0, std::nullopt},
-        {"anderes Typkennzeichen", mitInt16(satz1, 5), 2, 3, 303, 401},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Ergebnisse e;
-        ergebnisseDekodieren(f.daten, e);
-        EXPECT_EQ(e.AnzahlMessungen, f.anzahl);
-        EXPECT_EQ(e.AnzahlGueltigerReaktionen[1], f.n1);
-        EXPECT_EQ(e.Reaktionszeiten(1, 3), f.zeit1_3);
-        if (f.median2) {
-            EXPECT_EQ(e.Median[2], *f.median2);
-        }
-        for (int k = 1; k <= e.AnzahlMessungen; ++k) {
-            EXPECT_GE(e.AnzahlGueltigerReaktionen[k], 0);
-            EXPECT_LE(e.AnzahlGueltigerReaktionen[k], Ergebnisse::MaxReaktionen);
-        }
+}
+std::function<QByteArray(QByteArray)> ersteBytes(int anzahl) {
+    return [anzahl](const QByteArray& b) { return b.left(anzahl); };
+}
+
+}  // namespace
+
+class BeschaedigteErgebnisdateien : public ::testing::TestWithParam<Beschaedigung> {};
+
+TEST_P(BeschaedigteErgebnisdateien, LiefernImmerEinBestimmtesErgebnis) {
+    const Beschaedigung& f = GetParam();
+    Ergebnisse e;
+    ergebnisseDekodieren(f.daten(zweiLaeufe()), e);
+    EXPECT_EQ(e.AnzahlMessungen, f.anzahl);
+    EXPECT_EQ(e.AnzahlGueltigerReaktionen[1], f.n1);
+    EXPECT_EQ(e.Reaktionszeiten(1, 3), f.zeit1_3);
+    if (f.median2) {
+        EXPECT_EQ(e.Median[2], *f.median2);
+    }
+    for (int k = 1; k <= e.AnzahlMessungen; ++k) {
+        EXPECT_GE(e.AnzahlGueltigerReaktionen[k], 0);
+        EXPECT_LE(e.AnzahlGueltigerReaktionen[k], Ergebnisse::MaxReaktionen);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , BeschaedigteErgebnisdateien,
+    ::testing::Values(
+        Beschaedigung{"leer", ersteBytes(0), 0, 0, 0, 0},
+        Beschaedigung{"nur_ein_Byte", [](const QByteArray&) { return QByteArray("\x02", 1); }, 0, 0,
+                      0, 0},
+        Beschaedigung{"nur_die_Anzahl", ersteBytes(2), 0, 0, 0, 0},
+        Beschaedigung{"Anzahl_30000", mitInt16(0, 30000), 2, 3, 303, 401},
+        Beschaedigung{"negative_Anzahl", mitInt16(0, -2), 0, 0, 0, 0},
+        Beschaedigung{"Anzahl_1_mit_zwei_Saetzen", mitInt16(0, 1), 1, 3, 303, 0},
+        Beschaedigung{"mitten_im_zweiten_Satz_abgeschnitten", ersteBytes(satz2 + 30), 2, 3, 303,
+                      401},
+        Beschaedigung{"mitten_im_ersten_Satz_abgeschnitten", ersteBytes(satz1 + 21), 1, 0, 0, 0},
+        Beschaedigung{"n_des_ersten_Satzes_30000", mitInt16(satz1 + 42, 30000), 1, 1000, 303, 0},
+        Beschaedigung{"n_des_ersten_Satzes_negativ", mitInt16(satz1 + 42, -5), 2, 0, 0,
+                      std::nullopt},
+        Beschaedigung{"anderes_Typkennzeichen", mitInt16(satz1, 5), 2, 3, 303, 401}),
+    [](const ::testing::TestParamInfo<Beschaedigung>& fall) {
+        return std::string(fall.param.name);
+    });
 
 TEST_F(BeschaedigteErgebnisdatei, ZuVieleZeitenWerdenUebersprungenDerNaechsteSatzGefunden) {
     // Run 1 claims 1003 times and holds them; run 2 follows them.

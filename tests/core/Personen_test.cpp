@@ -56,35 +56,54 @@ TEST(Kennung, BrauchbareKennungen) {
     EXPECT_FALSE(kennungBrauchbar(QString()));
 }
 
-TEST(Kennung, AbgelehnteKennungenMitPassenderMeldung) {
-    const struct {
-        QString kennung;
-        const char* inDerMeldung;
-    } faelle[] = {
-        {"a/b", "/ \\ : * ? \" < > |"},
-        {"a\\b", "Steuerzeichen"},
-        {"x:y", "Steuerzeichen"},
-        {QString::fromUtf8("Zoë ok?"), "Steuerzeichen"},
-        {"\"Anna\"", "Steuerzeichen"},
-        {"a*b", "Steuerzeichen"},
-        {"a<b>", "Steuerzeichen"},
-        {"a|b", "Steuerzeichen"},
-        {"Tab\there", "Steuerzeichen"},
-        {"Zeile\r\nZwei", "Steuerzeichen"},
-        {QString(QChar(0x81)), "Steuerzeichen"},
-        {".", "„.“ oder „..“"},
-        {"..", "„.“ oder „..“"},
-        {QString::fromUtf8("日本"), "„日“"},
-        {QString::fromUtf8("Anna😀"), "„😀“"},
-        {QString(61, 'x'), "höchstens 60 Zeichen"},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.kennung.toStdString());
-        const QString meldung = kennungPruefen(f.kennung);
-        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.inDerMeldung))) << meldung.toStdString();
-        EXPECT_TRUE(meldung.contains("Bitte")) << "tells the user what to do";
-        EXPECT_FALSE(kennungBrauchbar(f.kennung));
-    }
+struct AbgelehnteKennung {
+    const char* name;  // of the test case
+    QString kennung;
+    const char* inDerMeldung;
+};
+
+class AbgelehnteKennungen : public ::testing::TestWithParam<AbgelehnteKennung> {};
+
+TEST_P(AbgelehnteKennungen, MitPassenderMeldungUndOhnePersonendatei) {
+    const AbgelehnteKennung& f = GetParam();
+    const QString meldung = kennungPruefen(f.kennung);
+    EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.inDerMeldung))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains("Bitte")) << "tells the user what to do";
+    EXPECT_FALSE(kennungBrauchbar(f.kennung));
+    // No path of a person's file is made from it: none could leave the data folder.
+    for (Personendatei art : {Personendatei::Optionen, Personendatei::Ergebnisse})
+        EXPECT_EQ(personendateiPfad("/daten", f.kennung, art), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , AbgelehnteKennungen,
+    ::testing::Values(AbgelehnteKennung{"Schraegstrich", "a/b", "/ \\ : * ? \" < > |"},
+                      AbgelehnteKennung{"Rueckstrich", "a\\b", "Steuerzeichen"},
+                      AbgelehnteKennung{"Doppelpunkt", "x:y", "Steuerzeichen"},
+                      AbgelehnteKennung{"Fragezeichen", QString::fromUtf8("Zoë ok?"),
+                                        "Steuerzeichen"},
+                      AbgelehnteKennung{"Anfuehrungszeichen", "\"Anna\"", "Steuerzeichen"},
+                      AbgelehnteKennung{"Stern", "a*b", "Steuerzeichen"},
+                      AbgelehnteKennung{"SpitzeKlammern", "a<b>", "Steuerzeichen"},
+                      AbgelehnteKennung{"Senkrechter", "a|b", "Steuerzeichen"},
+                      AbgelehnteKennung{"Tabulator", "Tab\there", "Steuerzeichen"},
+                      AbgelehnteKennung{"Zeilenumbruch", "Zeile\r\nZwei", "Steuerzeichen"},
+                      AbgelehnteKennung{"C1Steuerzeichen", QString(QChar(0x81)), "Steuerzeichen"},
+                      AbgelehnteKennung{"Punkt", ".", "„.“ oder „..“"},
+                      AbgelehnteKennung{"ZweiPunkte", "..", "„.“ oder „..“"},
+                      AbgelehnteKennung{"NichtInWindows1252", QString::fromUtf8("日本"), "„日“"},
+                      AbgelehnteKennung{"AusserhalbDerBMP", QString::fromUtf8("Anna😀"), "„😀“"},
+                      AbgelehnteKennung{"ZuLang", QString(61, 'x'), "höchstens 60 Zeichen"}),
+    [](const ::testing::TestParamInfo<AbgelehnteKennung>& fall) {
+        return std::string(fall.param.name);
+    });
+
+TEST(Kennung, PersonendateienLiegenImDatenordner) {
+    EXPECT_EQ(personendateiPfad("/daten", "Anna", Personendatei::Optionen),
+              QStringLiteral("/daten/Anna_Opt.dat"));
+    EXPECT_EQ(personendateiPfad("/daten", QString::fromUtf8("Zoë ..."), Personendatei::Ergebnisse),
+              QString::fromUtf8("/daten/Zoë ..._Stats.dat"));
+    EXPECT_EQ(personendateiPfad("/daten", QString(), Personendatei::Optionen), QString());
 }
 
 TEST(Personenzahl, ZweiBytesBegrenzt) {

@@ -7,6 +7,7 @@
 
 #include "core/Ergebnisse.h"
 #include "core/Personen.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 // Readable texts in the failure messages of gtest.
@@ -31,12 +32,10 @@ inline void personenSpeichern(const TestUmgebung& u, const QStringList& liste,
 // A results file with `anzahl` stored runs.
 inline void laeufeSpeichern(const TestUmgebung& u, const QString& kennung, int anzahl) {
     auto e = std::make_unique<Ergebnisse>();
-    e->AnzahlMessungen = static_cast<int16_t>(anzahl);
-    for (int k = 1; k <= anzahl; ++k) {
-        e->Median[static_cast<size_t>(k)] = static_cast<int16_t>(400 + k);
-        e->AnzahlGueltigerReaktionen[static_cast<size_t>(k)] = 1;
-        e->Reaktionszeiten(k, 1) = static_cast<int16_t>(400 + k);
-    }
+    laeufeEintragen(*e, anzahl, [](int k) {
+        const auto zeit = static_cast<int16_t>(400 + k);
+        return Testlauf{.median = zeit, .zeiten = {zeit}};
+    });
     u.schreiben("Daten/" + kennung + "_Stats.dat", ergebnisseKodieren(*e));
 }
 

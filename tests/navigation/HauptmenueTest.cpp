@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bildschirme/navigation/frmHauptmenue.h"
 #include "core/Kennung.h"
 #include "logik/navigation/Texte.h"
-#include "bildschirme/navigation/frmHauptmenue.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

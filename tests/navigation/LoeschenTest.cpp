@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/Datenablage.h"
 #include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
+#include "core/Datenablage.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

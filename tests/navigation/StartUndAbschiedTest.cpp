@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/Datenablage.h"
-#include "core/Optionen.h"
-#include "logik/navigation/Texte.h"
 #include "bildschirme/navigation/frmAbschied.h"
 #include "bildschirme/navigation/frmHauptmenue.h"
 #include "bildschirme/navigation/frmInstruktion.h"
 #include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
+#include "core/Datenablage.h"
+#include "core/Optionen.h"
+#include "logik/navigation/Texte.h"
 #include "tests/navigation/Hilfen.h"
 
 namespace {

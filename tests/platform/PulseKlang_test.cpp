@@ -11,11 +11,11 @@
 #include <memory>
 #include <thread>
 
+#include "adapter/PulseKlang.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
-#include "adapter/PulseKlang.h"
-#include "tests/support/Klangmitschnitt.h"
 #include "logik/training/Lauf.h"
+#include "tests/support/Klangmitschnitt.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/Uhr.h"
 #include "adapter/QtServerzeit.h"
+#include "core/Uhr.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <functional>
 
+#include "bildschirme/settings/frmOptionen.h"
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "bildschirme/settings/frmOptionen.h"
 #include "tests/support/TestUmgebung.h"
 
 // The program's messages the tests look for, written out as the user reads them.

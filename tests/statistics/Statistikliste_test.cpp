@@ -10,6 +10,7 @@
 #include "logik/statistics/Statistikliste.h"
 #include "logik/statistics/StatistiklistenModell.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Laufbau.h"
 
 namespace {
 
@@ -17,17 +18,15 @@ const QString Kennung = QStringLiteral("Anna Über");
 
 // Run k of the store: saved on 15 January 2024 at 14:30:00 (run 2 at 09:05:03 a day later).
 void laufSetzen(Ergebnisse& e, int k, const std::vector<int16_t>& zeiten, int16_t auslassungen) {
-    e.AnzahlMessungen = std::max<int16_t>(e.AnzahlMessungen, static_cast<int16_t>(k));
-    e.Datum[k] = 45306.0 + (k - 1);
-    e.Uhrzeit[k] = k == 2 ? (9 * 3600 + 5 * 60 + 3) / 86400.0 : 14.5 / 24;
-    e.Median[k] = static_cast<int16_t>(300 + k);
-    e.Mittelwert[k] = 310.0 + k;
-    e.Standardabweichung[k] = 20.0 + k;
-    e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten.size());
-    e.Auslassungen[k] = auslassungen;
-    e.Fehlerrueckmeldungen[k] = static_cast<int16_t>(k);
-    for (size_t i = 0; i < zeiten.size(); ++i)
-        e.Reaktionszeiten(k, static_cast<int>(i) + 1) = zeiten[i];
+    laufEintragen(e, k,
+                  {.datum = 45306.0 + (k - 1),
+                   .uhrzeit = k == 2 ? (9 * 3600 + 5 * 60 + 3) / 86400.0 : 14.5 / 24,
+                   .median = static_cast<int16_t>(300 + k),
+                   .mittelwert = 310.0 + k,
+                   .standardabweichung = 20.0 + k,
+                   .zeiten = zeiten,
+                   .auslassungen = auslassungen,
+                   .fehlerrueckmeldungen = static_cast<int16_t>(k)});
 }
 
 QStringList alleZeilen(const Statistikliste& l) {

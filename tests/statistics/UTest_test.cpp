@@ -7,15 +7,13 @@
 
 #include "logik/statistics/UTest.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Laufbau.h"
 
 namespace {
 
 // Stores `zeiten` as run k's valid times.
 void laufSetzen(Ergebnisse& e, int k, const std::vector<int16_t>& zeiten) {
-    e.AnzahlMessungen = std::max<int16_t>(e.AnzahlMessungen, static_cast<int16_t>(k));
-    e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten.size());
-    for (size_t i = 0; i < zeiten.size(); ++i)
-        e.Reaktionszeiten(k, static_cast<int>(i) + 1) = zeiten[i];
+    laufEintragen(e, k, {.zeiten = zeiten});
 }
 
 const QString Ungenuegend = QStringLiteral(

@@ -14,12 +14,13 @@
 #include <QTest>
 #include <memory>
 
+#include "bildschirme/statistics/frmStatistik.h"
 #include "core/Datenablage.h"
 #include "logik/statistics/CsvExport.h"
 #include "logik/statistics/Statistikdruck.h"
 #include "logik/statistics/UTest.h"
-#include "bildschirme/statistics/frmStatistik.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -38,20 +39,15 @@ QStringList vorgeleseneNamen(QWidget* w) {
 
 // A person with `anzahl` runs; run k has 9 + k valid times (k x 10 + i ms) and 2 omissions.
 void laeufeAnlegen(ProgrammZustand& z, int anzahl) {
-    Ergebnisse& e = z.ergebnisse;
-    e.AnzahlMessungen = static_cast<int16_t>(anzahl);
-    for (int k = 1; k <= anzahl; ++k) {
-        const auto kk = static_cast<size_t>(k);
-        e.Datum[kk] = 45274 + k;  // 14.12.2023 + k days
-        e.Uhrzeit[kk] = 0.5;
-        e.Median[kk] = static_cast<int16_t>(300 + k);
-        e.Mittelwert[kk] = 310 + k;
-        e.Standardabweichung[kk] = 20;
-        e.AnzahlGueltigerReaktionen[kk] = static_cast<int16_t>(9 + k);
-        e.Auslassungen[kk] = 2;
-        for (int i = 1; i <= 9 + k; ++i)
-            e.Reaktionszeiten(k, i) = static_cast<int16_t>(k * 10 + i);
-    }
+    laeufeEintragen(z.ergebnisse, anzahl, [](int k) {
+        return Testlauf{.datum = 45274.0 + k,  // 14.12.2023 + k days
+                        .uhrzeit = 0.5,
+                        .median = static_cast<int16_t>(300 + k),
+                        .mittelwert = 310.0 + k,
+                        .standardabweichung = 20,
+                        .zeiten = zeitenAus(9 + k, [k](int i) { return k * 10 + i; }),
+                        .auslassungen = 2};
+    });
 }
 
 class StatistikTest : public ::testing::Test {

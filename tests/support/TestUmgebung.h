@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/ProgrammZustand.h"
-#include "dienste/Dienste.h"
 #include "core/Zufall.h"
+#include "dienste/Dienste.h"
 #include "tests/support/Fakes.h"
 
 // A fresh program folder (Daten/, Bilder/ and Audio/ as installed) with a fresh program state

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/training/LaufTesthilfe.h"
 #include "logik/training/Auswertung.h"
+#include "tests/training/LaufTesthilfe.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "core/Optionen.h"
 #include "core/ProgrammZustand.h"
-#include "tests/support/Fakes.h"
 #include "logik/training/Lauf.h"
 #include "logik/training/LaufAnzeige.h"
+#include "tests/support/Fakes.h"
 
 // Records everything a run asks of its screen, each with the clock reading at the call.
 class AufzeichnendeAnzeige : public LaufAnzeige {

@@ -2,8 +2,8 @@
 // for repeated presses, abort and end of run.
 #include <gtest/gtest.h>
 
-#include "tests/training/LaufTesthilfe.h"
 #include "logik/training/LaufTexte.h"
+#include "tests/training/LaufTesthilfe.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <vector>
 
+#include "bildschirme/training/frmSpeichern.h"
 #include "core/Ergebnisse.h"
 #include "core/ProgrammZustand.h"
 #include "tests/support/TestUmgebung.h"
-#include "bildschirme/training/frmSpeichern.h"
 
 namespace {
 

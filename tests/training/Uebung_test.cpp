@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/ProgrammZustand.h"
-#include "tests/support/TestUmgebung.h"
-#include "tests/training/LaufTesthilfe.h"
-#include "logik/training/LaufTreiber.h"
 #include "bildschirme/training/frmSpeichern.h"
 #include "bildschirme/training/frmUebung.h"
+#include "core/ProgrammZustand.h"
+#include "logik/training/LaufTreiber.h"
+#include "tests/support/TestUmgebung.h"
+#include "tests/training/LaufTesthilfe.h"
 
 namespace {
 
