@@ -18,14 +18,14 @@
 #include <memory>
 
 #include "Bildschirmdienste.h"
+#include "adapter/EreignisWarten.h"
+#include "adapter/QtDienste.h"
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
-#include "adapter/EreignisWarten.h"
-#include "adapter/QtDienste.h"
 #include "core/Zufall.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 // Xlib after every Qt header.
 #include "Ruhebeobachter.h"

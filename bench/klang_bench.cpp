@@ -33,20 +33,20 @@
 #include <vector>
 
 #include "Last.h"
-#include "core/Ordnerlage.h"
-#include "core/ProgrammZustand.h"
-#include "core/Uhr.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "adapter/EreignisWarten.h"
 #include "adapter/PulseKlang.h"
 #include "adapter/QtDienste.h"
 #include "adapter/QtServerzeit.h"
 #include "adapter/QtVorrang.h"
-#include "core/Serverzeitrechnung.h"
-#include "core/Zufall.h"
-#include "tests/support/Klangmitschnitt.h"
-#include "logik/training/Auswertung.h"
 #include "bildschirme/training/frmUebung.h"
+#include "core/Ordnerlage.h"
+#include "core/ProgrammZustand.h"
+#include "core/Serverzeitrechnung.h"
+#include "core/Uhr.h"
+#include "core/Zufall.h"
+#include "logik/training/Auswertung.h"
+#include "tests/support/Klangmitschnitt.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 // Xlib after every Qt header.
 #include "Messlauf.h"

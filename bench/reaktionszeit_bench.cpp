@@ -41,17 +41,17 @@
 #include <vector>
 
 #include "Last.h"
-#include "core/ProgrammZustand.h"
-#include "core/Uhr.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "adapter/EreignisWarten.h"
 #include "adapter/QtDienste.h"
 #include "adapter/QtServerzeit.h"
 #include "adapter/QtVorrang.h"
+#include "bildschirme/training/frmUebung.h"
+#include "core/ProgrammZustand.h"
 #include "core/Serverzeitrechnung.h"
+#include "core/Uhr.h"
 #include "core/Zufall.h"
 #include "logik/training/Auswertung.h"
-#include "bildschirme/training/frmUebung.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 // Xlib after every Qt header.
 #include "Messlauf.h"

@@ -44,11 +44,11 @@
 
 #include "Benchhilfen.h"
 #include "Last.h"
-#include "core/ProgrammZustand.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "adapter/QtDienste.h"
-#include "logik/statistics/UTest.h"
 #include "bildschirme/statistics/frmStatistik.h"
+#include "core/ProgrammZustand.h"
+#include "logik/statistics/UTest.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 // Xlib (through Nutzerweg.h) after every Qt header.
 #include "Nutzerweg.h"
 

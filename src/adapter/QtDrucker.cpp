@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "logik/drucken/Druckerwahl.h"
 #include "adapter/PdfAusgabe.h"
+#include "logik/drucken/Druckerwahl.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Uhr.h"
 #include "core/Serverzeitrechnung.h"
+#include "core/Uhr.h"
 
 // After Qt: the X headers define names Qt uses.
 #include <xcb/damage.h>

@@ -3,18 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/Sprache.h"
-#include "bildschirme/chart/frmVerlaufsuebersicht.h"
-#include "core/Dateinamen.h"
-#include "core/Datenablage.h"
-#include "core/Ordnerlage.h"
-#include "core/ProgrammZustand.h"
-#include "core/Uhr.h"
-#include "bildschirme/navigation/frmAbschied.h"
-#include "bildschirme/navigation/frmHauptmenue.h"
-#include "bildschirme/navigation/frmInstruktion.h"
-#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "adapter/EreignisWarten.h"
 #include "adapter/PulseKlang.h"
 #include "adapter/QtDienste.h"
@@ -22,11 +10,23 @@
 #include "adapter/QtServerzeit.h"
 #include "adapter/QtVorrang.h"
 #include "app/Sitzungsplattform.h"
-#include "core/Zufall.h"
+#include "app/Sprache.h"
+#include "bildschirme/chart/frmVerlaufsuebersicht.h"
+#include "bildschirme/navigation/frmAbschied.h"
+#include "bildschirme/navigation/frmHauptmenue.h"
+#include "bildschirme/navigation/frmInstruktion.h"
+#include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
 #include "bildschirme/settings/frmOptionen.h"
 #include "bildschirme/statistics/frmStatistik.h"
 #include "bildschirme/training/frmSpeichern.h"
 #include "bildschirme/training/frmUebung.h"
+#include "core/Dateinamen.h"
+#include "core/Datenablage.h"
+#include "core/Ordnerlage.h"
+#include "core/ProgrammZustand.h"
+#include "core/Uhr.h"
+#include "core/Zufall.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
 

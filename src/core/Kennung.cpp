@@ -57,7 +57,7 @@ QString kennungPruefen(const QString& kennung) {
 QString personendateiPfad(const QString& datenordner, const QString& kennung, Personendatei art) {
     if (!kennungBrauchbar(kennung))
         return {};
-    const QString endung = art == Personendatei::Optionen ? QStringLiteral("_Opt.dat")
-                                                          : QStringLiteral("_Stats.dat");
+    const QString endung =
+        art == Personendatei::Optionen ? QStringLiteral("_Opt.dat") : QStringLiteral("_Stats.dat");
     return datenordner + u'/' + kennung + endung;
 }

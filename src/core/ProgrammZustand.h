@@ -45,8 +45,8 @@ struct ProgrammZustand {
     int16_t MausGesperrt = 0;
 
     QString datenordner() const { return ordner.daten; }
-    QString bilddatei(const QString& name) const { return ordner.bilder + "/" + name; }
-    QString klangdatei(const QString& name) const { return ordner.klaenge + "/" + name; }
+    QString bilddatei(const QString& name) const { return ordner.bilder + u'/' + name; }
+    QString klangdatei(const QString& name) const { return ordner.klaenge + u'/' + name; }
     // Empty for an identifier that cannot name a file (personendateiPfad).
     QString optionendatei() const {
         return personendateiPfad(datenordner(), personen.Personenkennung, Personendatei::Optionen);
@@ -55,8 +55,8 @@ struct ProgrammZustand {
         return personendateiPfad(datenordner(), personen.Personenkennung,
                                  Personendatei::Ergebnisse);
     }
-    QString personenzahldatei() const { return datenordner() + "/init.dat"; }
-    QString personenlistendatei() const { return datenordner() + "/list.dat"; }
+    QString personenzahldatei() const { return datenordner() + QStringLiteral("/init.dat"); }
+    QString personenlistendatei() const { return datenordner() + QStringLiteral("/list.dat"); }
 };
 
 // The 3-D light system colour (a light grey), the program's background.

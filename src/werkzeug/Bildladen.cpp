@@ -40,8 +40,8 @@ QByteArray schriftzuordnungDatei() {
                                 QStringLiteral("/usr/share/fonts/truetype/liberation")};
     auto schriftdatei = [&ordner](const QString& name) -> QString {
         for (const QString& o : ordner)
-            if (QFileInfo::exists(o + "/" + name))
-                return o + "/" + name;
+            if (QFileInfo::exists(o + u'/' + name))
+                return o + u'/' + name;
         return {};
     };
     struct Zuordnung {

@@ -62,7 +62,9 @@ void bildVorbereiten(QPixmap& bild, QSize pixel, qreal dpr, const QColor& grund)
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
-    : d_(d), ueberAbschied_(ueberAbschied), druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik) {
+    : d_(d),
+      ueberAbschied_(ueberAbschied),
+      druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik) {
     setObjectName(QStringLiteral("frmVerlaufsübersicht"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,12 +73,12 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     lblÜberschrift = new GemalteBeschriftung(this);
     lblÜberschrift->setObjectName(QStringLiteral("lblÜberschrift"));
     lblÜberschrift->setTextFormat(Qt::PlainText);
-    lblÜberschrift->setFont(schrift("Arial", 15.75));
+    lblÜberschrift->setFont(schrift(QStringLiteral("Arial"), 15.75));
     lblÜberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblName = neueBeschriftung(this, "lblName");
-    lblName->setFont(schrift("Arial", 9.75, true, true));
+    lblName->setFont(schrift(QStringLiteral("Arial"), 9.75, true, true));
     lblZeitraum = neueBeschriftung(this, "lblZeitraum");
-    lblZeitraum->setFont(schrift("Arial", 9.75, true, true));
+    lblZeitraum->setFont(schrift(QStringLiteral("Arial"), 9.75, true, true));
     for (QLabel* l : {lblÜberschrift, lblName, lblZeitraum}) {
         // The read-out follows the mouse over them as over the chart.
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -85,7 +87,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     frameAnzeigeoptionen = new QGroupBox(QStringLiteral("Anzeigeoptionen"), this);
     frameAnzeigeoptionen->setObjectName(QStringLiteral("frameAnzeigeoptionen"));
     // The screen's standard font, which the date labels use too: the panel is narrow.
-    frameAnzeigeoptionen->setFont(schrift("MS Sans Serif", 8));
+    frameAnzeigeoptionen->setFont(schrift(QStringLiteral("MS Sans Serif"), 8));
     checkStandardabweichung =
         new QCheckBox(QStringLiteral("Mittelwert + Standard-\nabweichung"), frameAnzeigeoptionen);
     checkStandardabweichung->setObjectName(QStringLiteral("checkStandardabweichung"));
@@ -105,8 +107,8 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     connect(optDatum, &QRadioButton::clicked, this, [beschriftungsart] { beschriftungsart(true); });
     connect(optNummer, &QRadioButton::clicked, this,
             [beschriftungsart] { beschriftungsart(false); });
-    lblAnzeigebereich =
-        neueBeschriftung(frameAnzeigeoptionen, "lblAnzeigebereich", QStringLiteral("Anzeigebereich"));
+    lblAnzeigebereich = neueBeschriftung(frameAnzeigeoptionen, "lblAnzeigebereich",
+                                         QStringLiteral("Anzeigebereich"));
     checkDefiniert = new QCheckBox(QStringLiteral("benutzerdef.:"), frameAnzeigeoptionen);
     checkDefiniert->setObjectName(QStringLiteral("checkDefiniert"));
     connect(checkDefiniert, &QCheckBox::clicked, this, [this] { bereichUmschalten(); });
@@ -125,10 +127,11 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     zugaenglichBenennen(cboMax, QStringLiteral("Anzeigebereich Max"));
 
     Combo1 = druckerkasten_.box();
-    Combo1->setFont(schrift("MS Sans Serif", 8.25));
+    Combo1->setFont(schrift(QStringLiteral("MS Sans Serif"), 8.25));
     cmdDrucken = neuerKnopf(this, "cmdDrucken", QStringLiteral("&Drucken"));
     connect(cmdDrucken, &QPushButton::clicked, this, [this] { drucken(); });
-    cmdVonGrafikZuHauptmenü = neuerKnopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
+    cmdVonGrafikZuHauptmenü =
+        neuerKnopf(this, "cmdVonGrafikZuHauptmenü", QStringLiteral("&Zurück"));
     connect(cmdVonGrafikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
     cmdClose = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
     connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
@@ -415,8 +418,8 @@ void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
     // Value labels: left of the y axis, where no run-number label can lie, so they may lie in
     // this picture below those.
     p.setPen(text);
-    const QFont arial = schrift("Arial", 8.25);
-    const QFont arialFett = schrift("Arial", 8.25, true);
+    const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
+    const QFont arialFett = schrift(QStringLiteral("Arial"), 8.25, true);
     for (const Gitterlinie& k : g.gitter) {
         if (!k.beschriftet)
             continue;
@@ -432,8 +435,8 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     // The labels of all runs in one strip below the x axis: the run numbers centred on their
     // runs, or the date labels left-aligned with the run numbers they stand for, on the
     // background colour.
-    const QFont arial = schrift("Arial", 8.25);
-    const QFont standard = schrift("MS Sans Serif", 8.25);
+    const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
+    const QFont standard = schrift(QStringLiteral("MS Sans Serif"), 8.25);
     const QFontMetricsF nummer(arial);
     const QFontMetricsF datum(standard);
     const double oben = grafik_.laeufe.empty() ? 0 : py(grafik_.laeufe.front().beschriftungOben);
@@ -514,7 +517,7 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRect& bereich) 
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
-    const QFontMetricsF m(schrift("Courier New", 9.75));
+    const QFontMetricsF m(schrift(QStringLiteral("Courier New"), 9.75));
     const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
     const double b = text.width() + 4;
     const double h = text.height() + 4;
@@ -535,7 +538,7 @@ void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
     p.setPen(stift(Qt::black, 1));
     p.setBrush(palette().color(QPalette::Base));
     p.drawRect(kasten.adjusted(0.5, 0.5, -0.5, -0.5));
-    p.setFont(schrift("Courier New", 9.75));
+    p.setFont(schrift(QStringLiteral("Courier New"), 9.75));
     p.drawText(kasten, Qt::AlignCenter, ablesungsText_);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(Qt::black, 2));

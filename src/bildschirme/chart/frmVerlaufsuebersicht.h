@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "logik/chart/Verlaufsmodell.h"
 #include "dienste/Dienste.h"
+#include "logik/chart/Verlaufsmodell.h"
 #include "werkzeug/Druckerkasten.h"
 #include "werkzeug/Vollbildschirm.h"
 

@@ -23,7 +23,7 @@ frmAbschied::frmAbschied(Dienste& d) : d_(d) {
 
     lblAbschied =
         neueBeschriftung(this, "lblAbschied", QStringLiteral("Tschüss und bis zum nächsten mal!"));
-    lblAbschied->setFont(schrift("MS Sans Serif", 24));
+    lblAbschied->setFont(schrift(QStringLiteral("MS Sans Serif"), 24));
     lblAbschied->adjustSize();
 }
 

@@ -40,12 +40,14 @@ frmBegrüßung::frmBegrüßung(Dienste& d) : d_(d) {
     Frame1->setFrameShape(QFrame::NoFrame);
     hintergrundSetzen(Frame1, hell);
 
-    lblCompanyProduct = beschriftung(Frame1, "lblCompanyProduct", schrift("Arial", 18, true));
+    lblCompanyProduct =
+        beschriftung(Frame1, "lblCompanyProduct", schrift(QStringLiteral("Arial"), 18, true));
     lblCompanyProduct->setText(QStringLiteral("Torvink Therapieprogramme"));
-    lblProductName = beschriftung(Frame1, "lblProductName", schrift("Arial", 32.25, true));
-    Label1 = beschriftung(Frame1, "Label1", schrift("MS Sans Serif", 9.75));
+    lblProductName =
+        beschriftung(Frame1, "lblProductName", schrift(QStringLiteral("Arial"), 32.25, true));
+    Label1 = beschriftung(Frame1, "Label1", schrift(QStringLiteral("MS Sans Serif"), 9.75));
     Label1->setText(QStringLiteral("- Adaptives Alertnesstraining -"));
-    lblVersion = beschriftung(Frame1, "lblVersion", schrift("Arial", 12, true));
+    lblVersion = beschriftung(Frame1, "lblVersion", schrift(QStringLiteral("Arial"), 12, true));
     lblAdresse = beschriftung(Frame1, "lblAdresse", font());
 
     imgHeart = new QLabel(Frame1);

@@ -10,13 +10,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "bildschirme/navigation/HerzAnimation.h"
+#include "bildschirme/navigation/Knopfereignisse.h"
+#include "bildschirme/navigation/Symbolbilder.h"
 #include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
-#include "bildschirme/navigation/HerzAnimation.h"
-#include "bildschirme/navigation/Knopfereignisse.h"
-#include "bildschirme/navigation/Symbolbilder.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
@@ -58,7 +58,7 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     lblPatientenauswählen = neueBeschriftung(this, "lblPatientenauswählen");
     lblPatientenauswählen->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblPatientenauswählen->setWordWrap(true);
-    lblPatientenauswählen->setFont(schrift("Arial", 15.75));
+    lblPatientenauswählen->setFont(schrift(QStringLiteral("Arial"), 15.75));
 
     cboPatientenkennungen = new QComboBox(this);
     cboPatientenkennungen->setObjectName(QStringLiteral("cboPatientenkennungen"));
@@ -67,7 +67,7 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     // was typed (anna must stay anna when Anna is listed).
     cboPatientenkennungen->setInsertPolicy(QComboBox::NoInsert);
     cboPatientenkennungen->setCompleter(nullptr);
-    cboPatientenkennungen->setFont(schrift("MS Sans Serif", 9.75, true));
+    cboPatientenkennungen->setFont(schrift(QStringLiteral("MS Sans Serif"), 9.75, true));
     lblPatientenauswählen->setBuddy(cboPatientenkennungen);
     // The box has the focus and hands focus and keys to its text field itself, past any event
     // filter of the field: its own events are the ones to watch.
@@ -88,9 +88,9 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     frameAktionen = new QGroupBox(QStringLiteral("Aktionen (bitte wählen)"), this);
     frameAktionen->setObjectName(QStringLiteral("frameAktionen"));
 
-    cmdVonHauptmenüZuTraining =
-        neuerKnopf(frameAktionen, "cmdVonHauptmenüZuTraining", QStringLiteral("&Weiter zum Training"));
-    cmdVonHauptmenüZuTraining->setFont(schrift("MS Sans Serif", 12, true));
+    cmdVonHauptmenüZuTraining = neuerKnopf(frameAktionen, "cmdVonHauptmenüZuTraining",
+                                           QStringLiteral("&Weiter zum Training"));
+    cmdVonHauptmenüZuTraining->setFont(schrift(QStringLiteral("MS Sans Serif"), 12, true));
     cmdVonHauptmenüZuTraining->setToolTip(QStringLiteral(
         " Hier gelangen Sie zu den Einstellmöglichkeiten und anschließend zum Training"));
     cmdVonHauptmenüZuTraining->setDefault(true);
@@ -99,15 +99,15 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     cmdVonHauptmenüZuStatistik =
         neuerKnopf(frameAktionen, "cmdVonHauptmenüZuStatistik", QStringLiteral("&Statistik"));
     faerben(cmdVonHauptmenüZuStatistik, QColor(80, 130, 255), Qt::black);
-    cmdVonHauptmenüZuVerlaufsübersicht = neuerKnopf(frameAktionen, "cmdVonHauptmenüZuVerlaufsübersicht",
-                                               QStringLiteral("&Verlaufsgrafik"));
+    cmdVonHauptmenüZuVerlaufsübersicht = neuerKnopf(
+        frameAktionen, "cmdVonHauptmenüZuVerlaufsübersicht", QStringLiteral("&Verlaufsgrafik"));
     faerben(cmdVonHauptmenüZuVerlaufsübersicht, QColor(255, 255, 0), Qt::black);
     cmdVonHauptmenüZuLöschen =
         neuerKnopf(frameAktionen, "cmdVonHauptmenüZuLöschen", QStringLiteral("&Datensatz löschen"));
     faerben(cmdVonHauptmenüZuLöschen, QColor(160, 0, 0), Qt::white);
     for (QPushButton* k :
          {cmdVonHauptmenüZuStatistik, cmdVonHauptmenüZuVerlaufsübersicht, cmdVonHauptmenüZuLöschen})
-        k->setFont(schrift("MS Sans Serif", 9.75, true));
+        k->setFont(schrift(QStringLiteral("MS Sans Serif"), 9.75, true));
 
     cmdVonHauptmenüZuInstruktion =
         neuerKnopf(this, "cmdVonHauptmenüZuInstruktion", QStringLiteral("&Zurück"));

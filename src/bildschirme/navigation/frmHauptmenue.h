@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "logik/navigation/HauptmenueAblauf.h"
 #include "dienste/Dienste.h"
+#include "logik/navigation/HauptmenueAblauf.h"
 #include "werkzeug/Vollbildschirm.h"
 
 class QComboBox;

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "bildschirme/navigation/frmBegruessung.h"
 #include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
 #include "logik/navigation/Texte.h"
-#include "bildschirme/navigation/frmBegruessung.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 #include "werkzeug/Textanpassung.h"
 
@@ -84,7 +84,7 @@ void frmInstruktion::oeffnen() {
 
     setzeTwips(lblInstruktion, m, W * 20 / 100, H * 20 / 100, W * 60 / 100, H * 65 / 100);
     hintergrundSetzen(lblInstruktion, z.Hintergrundfarbe);
-    lblInstruktion->setFont(schrift("MS Sans Serif", intAbrunden(W / 666), true));
+    lblInstruktion->setFont(schrift(QStringLiteral("MS Sans Serif"), intAbrunden(W / 666), true));
     knopfspalteAnordnen(m, z, {{cmdInfos}, {cmdVonInstruktionZuHauptmenü, 0.99}});
     hintergrundSetzen(cmdInfos, z.Hintergrundfarbe);
     hintergrundSetzen(cmdVonInstruktionZuHauptmenü, z.Hintergrundfarbe);

@@ -16,7 +16,7 @@ frmPatientenkennungLöschen::frmPatientenkennungLöschen(Dienste& d) : d_(d) {
 
     lblPatientenkennungLöschen = neueBeschriftung(this, "lblPatientenkennungLöschen");
     lblPatientenkennungLöschen->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblPatientenkennungLöschen->setFont(schrift("MS Sans Serif", 24));
+    lblPatientenkennungLöschen->setFont(schrift(QStringLiteral("MS Sans Serif"), 24));
 
     cmdJa = neuerKnopf(this, "cmdJa", QStringLiteral("Ja"));
     connect(cmdJa, &QPushButton::clicked, this, [this] { ja(); });

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "dienste/Dienste.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* eltern)
     : QGroupBox(QStringLiteral("Mann-Whitney-U-Test"), eltern), e_(e), meldungen_(meldungen) {
     setObjectName(QStringLiteral("frameUTest"));
-    lblMessungenAuswählen = neueBeschriftung(this, "lblMessungenAuswählen",
-                                         QStringLiteral("Vergleich zwischen\n  Messungen (Nr):"));
+    lblMessungenAuswählen = neueBeschriftung(
+        this, "lblMessungenAuswählen", QStringLiteral("Vergleich zwischen\n  Messungen (Nr):"));
     cboDatensatz1 = auswahlbox("cboDatensatz1");
     cboDatensatz2 = auswahlbox("cboDatensatz2");
     lblMessungenAuswählen->setBuddy(cboDatensatz1);
@@ -34,8 +34,8 @@ UTestRahmen::UTestRahmen(const Ergebnisse& e, Meldungen& meldungen, QWidget* elt
     lblU = neueBeschriftung(this, "lblU", QString());
     lblZ = neueBeschriftung(this, "lblZ", QStringLiteral("z-Wert: _"));
     lblZWert = neueBeschriftung(this, "lblZWert", QString());
-    lblErgebnis = beschriftung(
-        "lblErgebnis", QStringLiteral("Beurteilung: (5%-Irrtumsniveau, zweiseitigeTestung)"));
+    lblErgebnis = neueBeschriftung(
+        this, "lblErgebnis", QStringLiteral("Beurteilung: (5%-Irrtumsniveau, zweiseitigeTestung)"));
     lblErgebnis->setWordWrap(true);
     lblErgebnis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblInterpretationsergebnis = neueBeschriftung(this, "lblInterpretationsergebnis", QString());

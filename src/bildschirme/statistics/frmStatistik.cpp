@@ -11,15 +11,15 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "bildschirme/statistics/UTestRahmen.h"
 #include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
-#include "werkzeug/Druckerkasten.h"
-#include "werkzeug/Textanpassung.h"
 #include "logik/statistics/CsvExport.h"
 #include "logik/statistics/Statistikdruck.h"
 #include "logik/statistics/StatistiklistenModell.h"
-#include "bildschirme/statistics/UTestRahmen.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
+#include "werkzeug/Druckerkasten.h"
+#include "werkzeug/Textanpassung.h"
 
 namespace {
 
@@ -79,9 +79,10 @@ frmStatistik::frmStatistik(Dienste& d)
     setAttribute(Qt::WA_DeleteOnClose);
     const ProgrammZustand& z = *d_.zustand;
 
-    lblÜberschrift = beschriftung(this, "lblÜberschrift", schrift("Arial", 15.75));
-    lblName = beschriftung(this, "lblName", schrift("Arial", 9.75, true, true));
-    lblZeitraum = beschriftung(this, "lblZeitraum", schrift("Arial", 9.75, true, true));
+    lblÜberschrift = beschriftung(this, "lblÜberschrift", schrift(QStringLiteral("Arial"), 15.75));
+    lblName = beschriftung(this, "lblName", schrift(QStringLiteral("Arial"), 9.75, true, true));
+    lblZeitraum =
+        beschriftung(this, "lblZeitraum", schrift(QStringLiteral("Arial"), 9.75, true, true));
     lblZeitraum->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // A person may have a million lines: the view asks the model only for the rows it shows,
@@ -91,7 +92,7 @@ frmStatistik::frmStatistik(Dienste& d)
     lstEinzelstatistiken->setUniformItemSizes(true);
     lstEinzelstatistiken->setLayoutMode(QListView::Batched);
     lstEinzelstatistiken->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstEinzelstatistiken->setFont(schrift("Courier New", 9.75));
+    lstEinzelstatistiken->setFont(schrift(QStringLiteral("Courier New"), 9.75));
     lstEinzelstatistiken->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     modell_ = new StatistiklistenModell(z.ergebnisse, z.personen.Personenkennung,
                                         Anzeigeschalter::aus(z.optionen), this);
@@ -216,8 +217,8 @@ void frmStatistik::drucken() {
     const Statistikliste liste(z.ergebnisse, z.personen.Personenkennung,
                                Anzeigeschalter::aus(z.optionen), Statistikliste::Form::Druck);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool gedruckt =
-        d_.drucker->zeilenDrucken(druckzeilen(liste), schrift("Courier new", 10), *pdfDatei);
+    const bool gedruckt = d_.drucker->zeilenDrucken(
+        druckzeilen(liste), schrift(QStringLiteral("Courier new"), 10), *pdfDatei);
     QApplication::restoreOverrideCursor();
     if (!gedruckt)
         druckerkasten_.nichtsGedruckt(*pdfDatei);

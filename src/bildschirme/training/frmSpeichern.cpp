@@ -9,9 +9,9 @@
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
+#include "logik/training/Auswertung.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 #include "werkzeug/Textanpassung.h"
-#include "logik/training/Auswertung.h"
 
 namespace {
 

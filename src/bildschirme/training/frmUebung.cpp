@@ -12,10 +12,10 @@
 
 #include "core/Dateinamen.h"
 #include "core/ProgrammZustand.h"
-#include "werkzeug/Bildladen.h"
-#include "werkzeug/Bildschirmwerkzeug.h"
 #include "core/Zufall.h"
 #include "logik/training/Gitter.h"
+#include "werkzeug/Bildladen.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
 

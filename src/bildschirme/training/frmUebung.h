@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "dienste/Dienste.h"
-#include "werkzeug/Vollbildschirm.h"
 #include "logik/training/Lauf.h"
 #include "logik/training/LaufAnzeige.h"
 #include "logik/training/LaufTreiber.h"
+#include "werkzeug/Vollbildschirm.h"
 
 class QLabel;
 class QLineEdit;

@@ -86,8 +86,8 @@ QString pdfNichtGeschriebenText(const QString& pfad) {
 }
 
 QString pdfVorschlag(const QString& ordner, const QString& personenkennung, Druckgegenstand was) {
-    const QString art = was == Druckgegenstand::Statistik ? QStringLiteral("Statistik")
-                                                          : QStringLiteral("Verlauf");
+    const QString art =
+        was == Druckgegenstand::Statistik ? QStringLiteral("Statistik") : QStringLiteral("Verlauf");
     return QDir(ordner).filePath(personenkennung + u'_' + art + QStringLiteral(".pdf"));
 }
 

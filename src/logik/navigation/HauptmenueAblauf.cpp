@@ -7,8 +7,8 @@
 #include "core/Datenablage.h"
 #include "core/Kennung.h"
 #include "core/ProgrammZustand.h"
-#include "logik/navigation/Texte.h"
 #include "dienste/Dienste.h"
+#include "logik/navigation/Texte.h"
 
 namespace {
 
