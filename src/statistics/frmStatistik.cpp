@@ -67,7 +67,7 @@ QPushButton* knopf(QWidget* eltern, const char* name, const QString& text) {
 // last line, Tab leaves the list.
 class Laufliste : public QTableView {
 public:
-    Laufliste(StatistiklistenModell* modell, QWidget* eltern)
+    Laufliste(StatistiklistenModell* modell, const QFont& schrift, QWidget* eltern)
         : QTableView(eltern), modell_(modell) {
         horizontalHeader()->hide();
         verticalHeader()->hide();
@@ -81,6 +81,9 @@ public:
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The line height before the lines: set later, it would be given to each of a million
+        // rows one by one.
+        setFont(schrift);
         setModel(modell_);
         // After the view's own handling of the new list.
         connect(modell_, &QAbstractItemModel::modelReset, this, [this] { masseSetzen(); });
@@ -121,8 +124,10 @@ private:
             groesse.width() - option.fontMetrics.horizontalAdvance(erste.data().toString());
         textbreite_ =
             rand + option.fontMetrics.horizontalAdvance(QString(modell_->laengsteZeile(), u'0'));
-        verticalHeader()->setMinimumSectionSize(1);
-        verticalHeader()->setDefaultSectionSize(groesse.height());
+        if (verticalHeader()->defaultSectionSize() != groesse.height()) {
+            verticalHeader()->setMinimumSectionSize(1);
+            verticalHeader()->setDefaultSectionSize(groesse.height());
+        }
         updateGeometries();
     }
 
@@ -156,9 +161,8 @@ frmStatistik::frmStatistik(Dienste& d) : d_(d) {
 
     modell_ = new StatistiklistenModell(z.ergebnisse, z.personen.Personenkennung,
                                         Anzeigeschalter::aus(z.optionen), this);
-    lstEinzelstatistiken = new Laufliste(modell_, this);
+    lstEinzelstatistiken = new Laufliste(modell_, schrift("Courier New", 9.75), this);
     lstEinzelstatistiken->setObjectName(QStringLiteral("lstEinzelstatistiken"));
-    lstEinzelstatistiken->setFont(schrift("Courier New", 9.75));
     // A screen reader would name the list by nothing but its lines.
     lstEinzelstatistiken->setAccessibleName(QStringLiteral("Einzelstatistiken"));
 
