@@ -10,7 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListView;
+class QTableView;
 class QPushButton;
 class StatistiklistenModell;
 class UTestRahmen;
@@ -44,7 +44,7 @@ private:
     QLabel* lblÜberschrift;
     QLabel* lblName;
     QLabel* lblZeitraum;
-    QListView* lstEinzelstatistiken;
+    QTableView* lstEinzelstatistiken;
     QGroupBox* frameAnzeigeoptionen;
     std::array<QCheckBox*, 7> schalterboxen_{};
     UTestRahmen* frameUTest;
