@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts/test.sh: a private PulseAudio server and a private PipeWire with its
-# PulseAudio service for the sound tests, and afterwards nothing of them left.
+# Sourced by scripts/test.sh: a private PulseAudio server and (on request) a private PipeWire with
+# its PulseAudio service for the sound tests, and afterwards nothing of them left.
 #
 #   klangdienst_einrichten   uses the server named in GLITZER_PULSE_SERVER when it answers and
 #                            has the test sink; otherwise starts a private one and exports its
@@ -73,8 +73,9 @@ klangdienst_einrichten() {
 # null sink passes samples through unchanged), wireplumber (links streams to sinks) and
 # pipewire-pulse (the PulseAudio protocol the player speaks). WirePlumber wants a D-Bus session,
 # so they run under a private one (dbus-run-session). They run in a session of their own
-# (setsid), so that stopping takes them all; each ends when its parent ends (pdeathsig), so that
-# a killed test run leaves none behind. As root, PipeWire runs like for a user.
+# (setsid), so that stopping takes them all; the daemons end when their parent ends (pdeathsig),
+# so that a killed test run leaves none of them behind (only the idle D-Bus daemon, which
+# dbus-run-session starts itself). As root, PipeWire runs like for a user.
 klangdienst_pipewire_einrichten() {
     if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
         echo "klangdienst: using the PipeWire server at $GLITZER_PIPEWIRE_SERVER"
