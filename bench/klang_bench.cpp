@@ -640,8 +640,12 @@ int main(int argc, char** argv) {
         cpuServer < 0 ? "-" : qPrintable(QString::number(100 * cpuServer, 'f', 1)));
     std::printf(
         "Press -> sink: the X server's stamp of the key press (whole ms, cut: up to 1 ms early) to "
-        "the\nrecording piece (2 ms) that brought the sound's first sample from the null sink's "
-        "monitor.\n\n");
+        "the\nrecording piece (%.1f ms) that brought the sound's first sample from the null sink's "
+        "monitor.\n\n",
+        1000.0 *
+            static_cast<double>(pipeWire ? mitschnitt::Klangmitschnitt::StueckPipeWire
+                                         : mitschnitt::Klangmitschnitt::Stueck) /
+            klangformat::Rate);
 
     if (gedrueckt.size() != gespeichert.size()) {
         std::printf("MEASUREMENT FAILED: %zu presses sent, %zu times stored\n", gedrueckt.size(),
