@@ -36,6 +36,9 @@ pakete+=(openbox x11-utils x11-xserver-utils)
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
 # The sound tests' private PulseAudio server and its tools.
 pakete+=(pulseaudio pulseaudio-utils)
+# The sound tests' private PipeWire (Debian 12's desktop default): its PulseAudio service, the
+# session manager that links streams to sinks, and the D-Bus session that this one wants.
+pakete+=(pipewire pipewire-pulse wireplumber dbus)
 # The Debian package: dpkg-shlibdeps (it needs file), lintian.
 pakete+=(dpkg-dev file lintian)
 
