@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # shellcheck shell=bash
 # Sourced by scripts/test.sh: a private PulseAudio server and (on request) a private PipeWire with
 # its PulseAudio service for the sound tests, and afterwards nothing of them left.
