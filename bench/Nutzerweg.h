@@ -5,6 +5,8 @@
 // steps of a user sent through the X server by the watcher process (Ruhebeobachter.h), each
 // timed until the screen has settled.
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -108,14 +110,67 @@ inline double prozessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// The program's processor time during the last step, in ms: what the step costs apart from
-// waiting for a core on a loaded machine.
+// What the kernel counts of a process, summed over its threads: the processor time it had and
+// the time it stood ready to run while no core was free (/proc/PID/task/*/schedstat, ns).
+struct Rechenzeit {
+    double cpuMs = 0;
+    double wartenMs = 0;
+};
+
+inline Rechenzeit rechenzeit(pid_t pid) {
+    Rechenzeit r;
+    if (pid <= 0)
+        return r;
+    const QDir aufgaben(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : aufgaben.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile datei(aufgaben.filePath(tid + QStringLiteral("/schedstat")));
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> felder = datei.readAll().simplified().split(' ');
+        if (felder.size() < 2)
+            continue;
+        r.cpuMs += felder[0].toDouble() / 1e6;
+        r.wartenMs += felder[1].toDouble() / 1e6;
+    }
+    return r;
+}
+
+// The X server that $DISPLAY names (Xvfb or Xorg started with ":N" among its arguments), or 0.
+inline pid_t xServerPid() {
+    const QByteArray anzeige = qgetenv("DISPLAY");
+    const QByteArray nummer = anzeige.mid(anzeige.indexOf(':')).split('.').value(0);
+    if (nummer.size() < 2)
+        return 0;
+    for (const QString& eintrag : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool zahl = false;
+        const pid_t pid = eintrag.toInt(&zahl);
+        if (!zahl)
+            continue;
+        QFile datei(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> argumente = datei.readAll().split('\0');
+        const QByteArray name = argumente.value(0).split('/').last();
+        if ((name == "Xvfb" || name == "Xorg") && argumente.contains(nummer))
+            return pid;
+    }
+    return 0;
+}
+
+// Of the last step: the program's processor time in ms (what the step costs apart from waiting
+// for a core on a loaded machine), and how the wall time splits between the program and the X
+// server, each computing or waiting for a core.
 inline double letzteSchrittCpuMs = 0;
+inline Rechenzeit letzterSchrittProgramm;
+inline Rechenzeit letzterSchrittXServer;
 
 // Sends a step to the watcher and keeps the program's event loop running until it answers.
 inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auftrag) {
+    static const pid_t xServer = xServerPid();
     ruhe::Antwort antwort;
     const double cpuVorher = prozessCpuMs();
+    const Rechenzeit programmVorher = rechenzeit(getpid());
+    const Rechenzeit xVorher = rechenzeit(xServer);
     if (!kanal.senden(auftrag))
         return antwort;
     QEventLoop schleife;
@@ -124,6 +179,11 @@ inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auft
     schleife.exec();
     kanal.empfangen(antwort);
     letzteSchrittCpuMs = prozessCpuMs() - cpuVorher;
+    const Rechenzeit programm = rechenzeit(getpid());
+    const Rechenzeit x = rechenzeit(xServer);
+    letzterSchrittProgramm = {programm.cpuMs - programmVorher.cpuMs,
+                              programm.wartenMs - programmVorher.wartenMs};
+    letzterSchrittXServer = {x.cpuMs - xVorher.cpuMs, x.wartenMs - xVorher.wartenMs};
     // Screens closed meanwhile are deleted now, as the program's own event loop would.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return antwort;

@@ -10,11 +10,15 @@
 // thread and of the server, and the stored reaction times against the X server's stamps (the
 // program's share of their error, and how often a picture's onset came from the server's stamp).
 //
-// Usage: xvfb-run -a -s "-screen 0 1024x768x24" klang_bench [pages] [--last] [--weg]
-//   pages   pages of 10 x 4 cells (default 13: 520 presses)
-//   --last  every core busy with a spinning child process meanwhile
-//   --weg   the sound server is killed after a third of the run and started again after two
-//           thirds: sounds asked for while it is away are counted apart; every other must arrive
+// Usage: xvfb-run -a -s "-screen 0 1024x768x24" klang_bench [pages] [--last] [--weg] [--pipewire]
+//   pages       pages of 10 x 4 cells (default 13: 520 presses)
+//   --last      every core busy with a spinning child process meanwhile
+//   --weg       the sound server is killed after a third of the run and started again after two
+//               thirds: sounds asked for while it is away are counted apart; every other must
+//               arrive
+//   --pipewire  into a private PipeWire through its PulseAudio service instead (started by
+//               scripts/klangdienst.sh, or the one named in GLITZER_PIPEWIRE_SERVER); not with
+//               --weg
 // Exit code 1 when a goal is missed, 2 when the measurement itself failed.
 
 #include <QApplication>
@@ -31,6 +35,8 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "Last.h"
 #include "adapter/EreignisWarten.h"
@@ -246,13 +252,33 @@ int main(int argc, char** argv) {
     int seiten = 13;
     bool mitLast = false;
     bool mitAusfall = false;
+    bool pipeWire = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--last") == 0)
             mitLast = true;
         else if (std::strcmp(argv[i], "--weg") == 0)
             mitAusfall = true;
+        else if (std::strcmp(argv[i], "--pipewire") == 0)
+            pipeWire = true;
         else
             seiten = std::max(1, std::atoi(argv[i]));
+    }
+    if (pipeWire && mitAusfall) {
+        std::fprintf(stderr, "--weg kills the benchmark's own PulseAudio; not with --pipewire\n");
+        return 2;
+    }
+    if (pipeWire && qEnvironmentVariableIsEmpty("GLITZER_PIPEWIRE_SERVER")) {
+        // Once more, inside a private PipeWire that the script starts and stops afterwards.
+        std::vector<char*> befehl = {
+            const_cast<char*>("bash"),
+            const_cast<char*>(GLITZER_QUELLORDNER "/scripts/klangdienst.sh"),
+            const_cast<char*>("pipewire")};
+        for (int i = 0; i < argc; ++i)
+            befehl.push_back(argv[i]);
+        befehl.push_back(nullptr);
+        execvp("bash", befehl.data());
+        std::fprintf(stderr, "cannot run scripts/klangdienst.sh: %s\n", std::strerror(errno));
+        return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr,
@@ -273,10 +299,25 @@ int main(int argc, char** argv) {
     QTemporaryDir serverordner;
     mitschnitt::PrivaterServer server(serverordner.path().toStdString());
     mitschnitt::Klangmitschnitt mitschnitt;
-    if (!server.starten() || !mitschnitt.starten(server.adresse(), "nul.monitor", true)) {
-        std::printf(
-            "MEASUREMENT FAILED: no private PulseAudio server (is pulseaudio installed?)\n");
+    const std::string adresse =
+        pipeWire ? qEnvironmentVariable("GLITZER_PIPEWIRE_SERVER").toStdString() : server.adresse();
+    if ((!pipeWire && !server.starten()) ||
+        !mitschnitt.starten(adresse, "nul.monitor", true,
+                            pipeWire ? mitschnitt::Klangmitschnitt::StueckPipeWire
+                                     : mitschnitt::Klangmitschnitt::Stueck)) {
+        std::printf("MEASUREMENT FAILED: no private %s server at %s\n",
+                    pipeWire ? "PipeWire" : "PulseAudio (is pulseaudio installed?)",
+                    adresse.c_str());
         return 2;
+    }
+    // The processes of the server, for its CPU.
+    QStringList serverStat;
+    if (pipeWire) {
+        for (const QString& pid : qEnvironmentVariable("GLITZER_PIPEWIRE_PIDS")
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            serverStat << QStringLiteral("/proc/%1/stat").arg(pid);
+    } else {
+        serverStat << QStringLiteral("/proc/%1/stat").arg(server.pid());
     }
     // About 0.85 s per cell and 4.5 s per complete row, after about a second to start.
     const double erwarteteDauer = 1000 + seiten * ZellenX * ZellenY * 850.0;
@@ -301,7 +342,7 @@ int main(int argc, char** argv) {
         vorlagen.push_back(klangdateiLesen(pfade.back()));
     }
     const double startBeginn = mitschnitt::monotonMs();
-    PulseKlang pulse(QString::fromStdString(server.adresse()));
+    PulseKlang pulse(QString::fromStdString(adresse));
     pulse.vorladen(pfade);
     const double startDauer = mitschnitt::monotonMs() - startBeginn;
     for (int i = 0; i < 500 && !pulse.verbunden(); ++i)
@@ -389,8 +430,7 @@ int main(int argc, char** argv) {
     const double prozess0 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
     const double klang0 = cpuVon(faeden("klang"));
     const double messung0 = cpuVon(faeden("mitschnitt"));
-    const QString serverStat = QStringLiteral("/proc/%1/stat").arg(server.pid());
-    const double server0 = procCpuSekunden(serverStat);
+    const double server0 = cpuVon(serverStat);
     QApplication::exec();
     const double dauer = (mitschnitt::monotonMs() - wand0) / 1000;
     const QString lastNachher = lastmittel();
@@ -400,7 +440,7 @@ int main(int argc, char** argv) {
     const double cpuProzess =
         (cpuSekunden(CLOCK_PROCESS_CPUTIME_ID) - prozess0) / dauer - cpuMessung;
     const double cpuKlang = (cpuVon(faeden("klang")) - klang0) / dauer;
-    const double cpuServer = mitAusfall ? -1 : (procCpuSekunden(serverStat) - server0) / dauer;
+    const double cpuServer = mitAusfall ? -1 : (cpuVon(serverStat) - server0) / dauer;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The last sound plays out before the recording is read.
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
@@ -549,9 +589,11 @@ int main(int argc, char** argv) {
         }
 
     std::printf(
-        "klang_bench: %d pages of %d x %d cells, target time %.0f ms, %s%s, %u cores, "
+        "klang_bench: %d pages of %d x %d cells, target time %.0f ms, %s, %s%s, %u cores, "
         "program side %s, watcher %s, recording %s\n",
-        seiten, ZellenX, ZellenY, Sollzeit, mitLast ? "every core loaded" : "idle",
+        seiten, ZellenX, ZellenY, Sollzeit,
+        pulse.pipeWire() ? "PipeWire (PulseAudio service)" : "PulseAudio",
+        mitLast ? "every core loaded" : "idle",
         mitAusfall ? ", sound server killed and started again" : "",
         std::thread::hardware_concurrency(),
         ohneVorrang ? "at normal priority" : "MAY RAISE ITS PRIORITY",
@@ -598,12 +640,21 @@ int main(int argc, char** argv) {
         cpuServer < 0 ? "-" : qPrintable(QString::number(100 * cpuServer, 'f', 1)));
     std::printf(
         "Press -> sink: the X server's stamp of the key press (whole ms, cut: up to 1 ms early) to "
-        "the\nrecording piece (2 ms) that brought the sound's first sample from the null sink's "
-        "monitor.\n\n");
+        "the\nrecording piece (%.1f ms) that brought the sound's first sample from the null sink's "
+        "monitor.\n\n",
+        1000.0 *
+            static_cast<double>(pipeWire ? mitschnitt::Klangmitschnitt::StueckPipeWire
+                                         : mitschnitt::Klangmitschnitt::Stueck) /
+            klangformat::Rate);
 
     if (gedrueckt.size() != gespeichert.size()) {
         std::printf("MEASUREMENT FAILED: %zu presses sent, %zu times stored\n", gedrueckt.size(),
                     gespeichert.size());
+        return 2;
+    }
+    if (pulse.pipeWire() != pipeWire) {
+        std::printf("MEASUREMENT FAILED: the player took the server for %s\n",
+                    pulse.pipeWire() ? "PipeWire" : "PulseAudio");
         return 2;
     }
     if (klang.aufrufe.empty() || gefunden.empty()) {
@@ -616,7 +667,8 @@ int main(int argc, char** argv) {
         std::printf("  %-58s %8.2f  %s\n", name, wert, ok ? "met" : "MISSED");
         erreicht &= ok;
     };
-    std::printf("Goals (%s):\n", mitLast ? "every core loaded" : "idle");
+    std::printf("Goals (%s, %s):\n", pipeWire ? "PipeWire" : "PulseAudio",
+                mitLast ? "every core loaded" : "idle");
     ziel(">= 500 presses measured", static_cast<double>(gedrueckt.size()), gedrueckt.size() >= 500);
     ziel("sounds missing: none", static_cast<double>(fehlend), fehlend == 0);
     ziel("sounds cut short other than by the next: none", static_cast<double>(abgeschnitten),

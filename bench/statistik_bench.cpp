@@ -7,6 +7,8 @@
 //             (the yardstick: the statistics may open at most 50 ms slower)
 //   opening   a click on "Statistik" in the main menu until the statistics screen stands
 //   switch    a click on "Einzelzeiten (msec)" (off and on again) until the list is redrawn
+// Beside them, where the time as seen goes: the program and the X server each computing, and
+// each waiting for a core (the kernel's scheduler statistics of both processes).
 // Then the same inside the program, without the X server's part (the inner figures), each step
 // until painted (repaint()):
 //   opening   building the screen, laying it out, showing it with the list and the U test
@@ -28,9 +30,9 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
-#include <QListView>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -38,7 +40,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,13 +127,24 @@ int main(int argc, char** argv) {
                 mitLast ? ", every core loaded" : ", idle");
 
     bool fehler = false;
-    const auto notieren = [&fehler](std::vector<double>& reihe, double ms, const char* was) {
+    // Of each step as seen: the program computing and waiting for a core, the X server the same.
+    struct Aufteilung {
+        std::vector<double> cpu, programmWarten, xCpu, xWarten;
+    };
+    std::map<std::string, Aufteilung> aufteilung;
+    const auto notieren = [&fehler, &aufteilung](std::vector<double>& reihe, double ms,
+                                                 const char* was) {
         if (ms < 0) {
             std::fprintf(stderr, "%s: nothing drawn, or the screen did not settle\n", was);
             fehler = true;
             return;
         }
         reihe.push_back(ms);
+        Aufteilung& a = aufteilung[was];
+        a.cpu.push_back(letzterSchrittProgramm.cpuMs);
+        a.programmWarten.push_back(letzterSchrittProgramm.wartenMs);
+        a.xCpu.push_back(letzterSchrittXServer.cpuMs);
+        a.xWarten.push_back(letzterSchrittXServer.wartenMs);
     };
     const auto knopf = [](QWidget* f, const char* name) {
         return f != nullptr ? f->findChild<QAbstractButton*>(QString::fromUtf8(name)) : nullptr;
@@ -157,7 +172,7 @@ int main(int argc, char** argv) {
                  "opening");
         QWidget* f = sichtbarerBildschirm("frmStatistik");
         if (f != nullptr)
-            zeilenGesehen = f->findChild<QListView*>(QStringLiteral("lstEinzelstatistiken"))
+            zeilenGesehen = f->findChild<QAbstractItemView*>(QStringLiteral("lstEinzelstatistiken"))
                                 ->model()
                                 ->rowCount();
         for (int mal = 0; mal < 2 && f != nullptr; ++mal)
@@ -201,7 +216,7 @@ int main(int argc, char** argv) {
             f->repaint();
         }));
         QCoreApplication::processEvents();
-        auto* liste = f->findChild<QListView*>(QStringLiteral("lstEinzelstatistiken"));
+        auto* liste = f->findChild<QAbstractItemView*>(QStringLiteral("lstEinzelstatistiken"));
         zeilen = liste->model()->rowCount();
         for (int mal = 0; mal < 2; ++mal)
             schalter.push_back(messen([&] {
@@ -242,6 +257,15 @@ int main(int argc, char** argv) {
         einstellungen.p90 + 50, oeffnenOk ? "met" : "MISSED");
     erfuellt &= oeffnenOk;
     erfuellt &= ziel("seen     switch", auswerten(schalterGesehen), 50);
+    std::printf(
+        "where the time as seen goes, medians in ms (program computing / waiting for a core, X "
+        "server computing / waiting):\n");
+    for (const char* was : {"settings", "opening", "switch"}) {
+        const Aufteilung& a = aufteilung[was];
+        std::printf("split    %-8s program %7.2f / %7.2f  X server %7.2f / %7.2f\n", was,
+                    auswerten(a.cpu).median, auswerten(a.programmWarten).median,
+                    auswerten(a.xCpu).median, auswerten(a.xWarten).median);
+    }
     erfuellt &= ziel("inside   opening", auswerten(oeffnen), 100);
     erfuellt &= ziel("inside   switch", auswerten(schalter), 50);
     erfuellt &= ziel("inside   scroll", auswerten(rollen), 50);

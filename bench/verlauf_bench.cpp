@@ -13,7 +13,9 @@
 // Then the same steps inside the program, without the X server's part (the inner figures): the
 // screen built and opened until its window is painted, each switch clicked with QTest until
 // painted (repaint()), the read-out until its region is painted. Beside the times as seen, the
-// program's processor time of each step: what it costs apart from waiting for a core.
+// program's processor time of each step: what it costs apart from waiting for a core; and where
+// the time as seen goes: the program and the X server each computing, and each waiting for a
+// core (the kernel's scheduler statistics of both processes).
 //
 // Usage: verlauf_bench [repetitions] [--last]   (under an X server, e.g.
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/verlauf_bench)
@@ -62,6 +64,8 @@ struct Reihe {
     std::vector<double> gesehen;  // through the X server, until the screen settled
     std::vector<double> innen;    // inside the program, until painted
     std::vector<double> cpu;      // the program's processor time of each step as seen
+    // Of each step as seen: the program waiting for a core, the X server computing and waiting.
+    std::vector<double> programmWarten, xCpu, xWarten;
 };
 
 bool urteil(const char* art, const char* name, const std::vector<double>& ms, double grenze) {
@@ -120,11 +124,11 @@ int main(int argc, char** argv) {
                 programm.zustand().ergebnisse.AnzahlMessungen, wiederholungen,
                 mitLast ? ", every core loaded" : ", idle");
 
-    Reihe oeffnen{"open", 100, {}, {}, {}};
-    Reihe mittelwert{"mean", 50, {}, {}, {}};
-    Reihe beschriftung{"labels", 50, {}, {}, {}};
-    Reihe bereich{"range", 50, {}, {}, {}};
-    Reihe ablesen{"read-out", 2, {}, {}, {}};
+    Reihe oeffnen{"open", 100, {}, {}, {}, {}, {}, {}};
+    Reihe mittelwert{"mean", 50, {}, {}, {}, {}, {}, {}};
+    Reihe beschriftung{"labels", 50, {}, {}, {}, {}, {}, {}};
+    Reihe bereich{"range", 50, {}, {}, {}, {}, {}, {}};
+    Reihe ablesen{"read-out", 2, {}, {}, {}, {}, {}, {}};
     bool fehler = false;
     const auto notieren = [&fehler](Reihe& reihe, double ms) {
         if (ms < 0) {
@@ -134,6 +138,9 @@ int main(int argc, char** argv) {
         }
         reihe.gesehen.push_back(ms);
         reihe.cpu.push_back(letzteSchrittCpuMs);
+        reihe.programmWarten.push_back(letzterSchrittProgramm.wartenMs);
+        reihe.xCpu.push_back(letzterSchrittXServer.cpuMs);
+        reihe.xWarten.push_back(letzterSchrittXServer.wartenMs);
     };
 
     // As the user sees it.
@@ -240,6 +247,14 @@ int main(int argc, char** argv) {
         const Kennzahlen k = auswerten(r->cpu);
         std::printf("cpu    %-9s median %8.3f ms  p90 %8.3f ms\n", r->name, k.median, k.p90);
     }
+    std::printf(
+        "where the time as seen goes, medians in ms (program computing / waiting for a core, X "
+        "server computing / waiting):\n");
+    for (const Reihe* r : {&oeffnen, &mittelwert, &beschriftung, &bereich, &ablesen})
+        std::printf("split  %-9s seen %8.3f  program %7.3f / %7.3f  X server %7.3f / %7.3f\n",
+                    r->name, auswerten(r->gesehen).median, auswerten(r->cpu).median,
+                    auswerten(r->programmWarten).median, auswerten(r->xCpu).median,
+                    auswerten(r->xWarten).median);
     std::printf("verdict: %s\n", erfuellt ? "every goal met" : "a goal MISSED");
     return erfuellt ? 0 : 1;
 }

@@ -1,12 +1,20 @@
+#!/usr/bin/env bash
 # shellcheck shell=bash
-# Sourced by scripts/test.sh: a private PulseAudio server for the sound tests, and afterwards
-# nothing of it left.
+# Sourced by scripts/test.sh: a private PulseAudio server and (on request) a private PipeWire with
+# its PulseAudio service for the sound tests, and afterwards nothing of them left.
 #
 #   klangdienst_einrichten   uses the server named in GLITZER_PULSE_SERVER when it answers and
 #                            has the test sink; otherwise starts a private one and exports its
 #                            address there ("unix:/path/native")
-#   klangdienst_aufraeumen   (on exit, also after a failure) stops the server it started and
-#                            removes its folder
+#   klangdienst_pipewire_einrichten
+#                            the same for PipeWire (Debian 12's desktop default), in
+#                            GLITZER_PIPEWIRE_SERVER; the process ids of its daemons in
+#                            GLITZER_PIPEWIRE_PIDS
+#   klangdienst_aufraeumen   (on exit, also after a failure) stops the servers it started and
+#                            removes their folders
+#
+# Run as a command it starts one of them for another command and stops it afterwards, e.g.
+#   scripts/klangdienst.sh pipewire build/bench/klang_bench
 #
 # The private server has one sink, "nul", that plays nowhere; the tests record its monitor. The
 # sink takes the program's sound format (22050 Hz, mono, 16 bit), so the server passes samples
@@ -20,6 +28,7 @@
 # XDG_RUNTIME_DIR point into the private folder, so nothing of root's is read or written.
 
 klangdienst_senke=nul
+klangdienst_rate=22050
 
 _klangdienst_antwortet() {
     pactl -s "$1" list short sinks 2>/dev/null | awk '{print $2}' | grep -qx "$klangdienst_senke"
@@ -42,7 +51,7 @@ klangdienst_einrichten() {
         XDG_CONFIG_HOME="$ordner/heim/.config" PULSE_RUNTIME_PATH="$ordner/laufzeit" \
         setpriv --pdeathsig TERM pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
         --use-pid-file=no --log-target=stderr \
-        -L "module-null-sink sink_name=$klangdienst_senke rate=22050 channels=1 format=s16le norewinds=1" \
+        -L "module-null-sink sink_name=$klangdienst_senke rate=$klangdienst_rate channels=1 format=s16le norewinds=1" \
         -L "module-native-protocol-unix socket=$ordner/native auth-anonymous=1" \
         < /dev/null > "$ordner/log" 2>&1 &
     _klangdienst_pid=$!
@@ -61,7 +70,116 @@ klangdienst_einrichten() {
         "at $GLITZER_PULSE_SERVER"
 }
 
+# PipeWire needs three daemons: pipewire (the graph; its clock at the sounds' rate, so that the
+# null sink passes samples through unchanged), wireplumber (links streams to sinks) and
+# pipewire-pulse (the PulseAudio protocol the player speaks). WirePlumber wants a D-Bus session,
+# so they run under a private one (dbus-run-session). They run in a session of their own
+# (setsid), so that stopping takes them all; the daemons end when their parent ends (pdeathsig),
+# so that a killed test run leaves none of them behind (only the idle D-Bus daemon, which
+# dbus-run-session starts itself). As root, PipeWire runs like for a user.
+klangdienst_pipewire_einrichten() {
+    if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
+        echo "klangdienst: using the PipeWire server at $GLITZER_PIPEWIRE_SERVER"
+        return 0
+    fi
+    local programm
+    for programm in pipewire wireplumber pipewire-pulse dbus-run-session setsid; do
+        if ! command -v "$programm" > /dev/null; then
+            echo "klangdienst: $programm is missing (scripts/setup.sh installs it)" >&2
+            return 1
+        fi
+    done
+    local beginn ordner
+    beginn=$(($(date +%s%N) / 1000000))
+    ordner=$(mktemp -d "${TMPDIR:-/tmp}/glitzer-pipewire.XXXXXX") || return 1
+    chmod 700 "$ordner"
+    mkdir -p "$ordner/heim/.config/pipewire/pipewire.conf.d" "$ordner/laufzeit"
+    _klangdienst_pw_ordner=$ordner
+    echo "context.properties = { default.clock.rate = $klangdienst_rate }" \
+        > "$ordner/heim/.config/pipewire/pipewire.conf.d/rate.conf"
+    # The daemons write their process ids, for the benchmark's CPU figures.
+    # shellcheck disable=SC2016
+    local daemonen='
+        setpriv --pdeathsig TERM pipewire &
+        echo $! > "$ORDNER/pipewire.pid"
+        for i in $(seq 500); do
+            [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+            sleep 0.02
+        done
+        for d in wireplumber pipewire-pulse; do
+            setpriv --pdeathsig TERM "$d" &
+            echo $! > "$ORDNER/$d.pid"
+        done
+        wait'
+    env -u DBUS_SESSION_BUS_ADDRESS -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PIPEWIRE_REMOTE \
+        ORDNER="$ordner" \
+        HOME="$ordner/heim" XDG_RUNTIME_DIR="$ordner/laufzeit" \
+        XDG_CONFIG_HOME="$ordner/heim/.config" XDG_STATE_HOME="$ordner/heim/.local/state" \
+        setsid --wait setpriv --pdeathsig TERM \
+        dbus-run-session -- setpriv --pdeathsig TERM bash -c "$daemonen" \
+        < /dev/null > "$ordner/log" 2>&1 &
+    _klangdienst_pw_pid=$!
+    # Without job control setsid makes this process the session's leader.
+    _klangdienst_pw_sitzung=$_klangdienst_pw_pid
+    local adresse="unix:$ordner/laufzeit/pulse/native"
+    local frist=$(($(date +%s) + 30))
+    until pactl -s "$adresse" info > /dev/null 2>&1; do
+        if ! kill -0 "$_klangdienst_pw_pid" 2>/dev/null || [ "$(date +%s)" -ge "$frist" ]; then
+            echo "klangdienst: PipeWire did not start; its log:" >&2
+            cat "$ordner/log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    if ! pactl -s "$adresse" load-module module-null-sink sink_name="$klangdienst_senke" \
+        rate="$klangdienst_rate" channels=1 format=s16le > /dev/null; then
+        echo "klangdienst: PipeWire took no null sink; its log:" >&2
+        cat "$ordner/log" >&2
+        return 1
+    fi
+    until _klangdienst_antwortet "$adresse"; do
+        if [ "$(date +%s)" -ge "$frist" ]; then
+            echo "klangdienst: PipeWire's null sink did not come; its log:" >&2
+            cat "$ordner/log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    pactl -s "$adresse" set-default-sink "$klangdienst_senke" || return 1
+    export GLITZER_PIPEWIRE_SERVER="$adresse"
+    # Their session, for stopping them (setsid may have run them in a child of its own).
+    _klangdienst_pw_sitzung=$(ps -o sid= -p "$(cat "$ordner/pipewire.pid")" | tr -d ' ')
+    GLITZER_PIPEWIRE_PIDS=$(cat "$ordner"/*.pid | tr '\n' ' ')
+    export GLITZER_PIPEWIRE_PIDS
+    echo "klangdienst: PipeWire ready in $(($(date +%s%N) / 1000000 - beginn)) ms" \
+        "at $GLITZER_PIPEWIRE_SERVER ($(pactl -s "$adresse" info | sed -n 's/^Server Name: //p'))"
+}
+
+# Stops the process `pid` and the process group `gruppe` (empty: none): politely, then after
+# 10 s for good.
+_klangdienst_stoppen() {
+    local pid=$1 gruppe=$2
+    [ -z "$gruppe" ] || kill -TERM -- "-$gruppe" 2>/dev/null || true
+    kill -TERM "$pid" 2>/dev/null || true
+    local frist=$(($(date +%s) + 10))
+    while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$frist" ]; do
+        sleep 0.05
+    done
+    [ -z "$gruppe" ] || kill -9 -- "-$gruppe" 2>/dev/null || true
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 klangdienst_aufraeumen() {
+    if [ -n "${_klangdienst_pw_pid:-}" ]; then
+        _klangdienst_stoppen "$_klangdienst_pw_pid" "${_klangdienst_pw_sitzung:-}"
+        _klangdienst_pw_pid=
+        _klangdienst_pw_sitzung=
+    fi
+    if [ -n "${_klangdienst_pw_ordner:-}" ]; then
+        rm -rf "$_klangdienst_pw_ordner"
+        _klangdienst_pw_ordner=
+    fi
     if [ -n "${_klangdienst_pid:-}" ]; then
         kill "$_klangdienst_pid" 2>/dev/null || true
         local frist=$(($(date +%s) + 10))
@@ -77,3 +195,25 @@ klangdienst_aufraeumen() {
         _klangdienst_ordner=
     fi
 }
+
+# As a command: scripts/klangdienst.sh pulseaudio|pipewire COMMAND [ARGUMENTS...]
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    art=${1:-}
+    shift || true
+    if [ $# -eq 0 ] || { [ "$art" != pulseaudio ] && [ "$art" != pipewire ]; }; then
+        echo "usage: $0 pulseaudio|pipewire COMMAND [ARGUMENTS...]" >&2
+        exit 2
+    fi
+    trap klangdienst_aufraeumen EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    if [ "$art" = pipewire ]; then
+        klangdienst_pipewire_einrichten
+    else
+        klangdienst_einrichten
+    fi
+    status=0
+    "$@" || status=$?
+    exit "$status"
+fi

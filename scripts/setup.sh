@@ -36,6 +36,12 @@ pakete+=(openbox x11-utils x11-xserver-utils)
 pakete+=(libx11-dev libxdamage-dev libxtst-dev)
 # The sound tests' private PulseAudio server and its tools.
 pakete+=(pulseaudio pulseaudio-utils)
+# The sound tests and benchmark on a private PipeWire (Debian 12's desktop default): its
+# PulseAudio service, the session manager that links streams to sinks, and the D-Bus session that
+# this one wants. Only on request (GLITZER_KLANG_PIPEWIRE=1), like those tests: installing
+# pipewire-pulse switches its user services on for every user, which on a desktop that runs
+# PulseAudio would start a second sound server at the next login.
+[ "${GLITZER_KLANG_PIPEWIRE:-0}" = 1 ] && pakete+=(pipewire pipewire-pulse wireplumber dbus)
 # The Debian package: dpkg-shlibdeps (it needs file), lintian.
 pakete+=(dpkg-dev file lintian)
 

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test (real-window tests under Xvfb, printer
 # tests on a CUPS-PDF queue: scripts/druckdienst.sh starts cupsd for them when none runs and
 # leaves CUPS as it found it, also when a test fails; sound tests on a private PulseAudio server
-# that scripts/klangdienst.sh starts and stops), then the Debian package's test
+# and, with GLITZER_KLANG_PIPEWIRE=1, a private PipeWire that scripts/klangdienst.sh starts and
+# stops), then the Debian package's test
 # (tests/paket/paket_test.sh: builds, installs, updates and purges the package on this machine).
 #   scripts/test.sh             the build in build/
 #   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
@@ -69,6 +70,13 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 druckdienst_einrichten
 klangdienst_einrichten
+# PipeWire loses parts of longer sounds on a heavily loaded computer (its own paplay as well), so
+# its sound tests run on request: GLITZER_KLANG_PIPEWIRE=1 scripts/test.sh.
+if [ "${GLITZER_KLANG_PIPEWIRE:-0}" = 1 ]; then
+    klangdienst_pipewire_einrichten
+else
+    echo "klangdienst: the sound tests on PipeWire are skipped (GLITZER_KLANG_PIPEWIRE=1 runs them)"
+fi
 env "${privat_umgebung[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
     ctest --test-dir "$baum" --output-on-failure -j2
 # The package holds the program as built for users, not the sanitizers' build.

@@ -5,12 +5,19 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "core/Klangdatei.h"
 
 namespace {
 // What the server keeps of a sound ahead of the sink. Small, so that a new sound starts at once;
 // the sink's own latency follows it (ADJUST_LATENCY).
 constexpr pa_usec_t PufferUs = 10 * PA_USEC_PER_MSEC;
+// PipeWire's PulseAudio service runs its whole graph in steps derived from this length: the
+// stream asks for a quarter of it, and the graph takes the power of two below (at 22050 Hz 128
+// samples, 5.8 ms, for 40 ms; 64 samples, 2.9 ms, for 10 or 20 ms). Steps that short are missed
+// on a busy computer, and a long sound arrives with holes of silence.
+constexpr pa_usec_t PufferPipeWireUs = 40 * PA_USEC_PER_MSEC;
 // Waiting for a server that is not there.
 constexpr pa_usec_t WiederholungUs = 1 * PA_USEC_PER_SEC;
 // A sound asked for while the first connection was still being made plays once it is ready,
@@ -135,8 +142,17 @@ void PulseKlang::abspielen(const Proben& p) {
         return;
     const size_t bytes = p.size() * sizeof(int16_t);
     pa_stream_write(strom_, p.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
+    // PipeWire plays a stream only in whole requests and holds back a last part shorter than
+    // one, which the next sound's flush then throws away: the sound's end would be cut. Silence
+    // after it carries the end out.
+    if (pipeWire_) {
+        static const std::vector<int16_t> stille(
+            pa_usec_to_bytes(PufferPipeWireUs, &strom) / sizeof(int16_t), 0);
+        pa_stream_write(strom_, stille.data(), stille.size() * sizeof(int16_t), nullptr, 0,
+                        PA_SEEK_RELATIVE);
+    }
     // A sound shorter than the buffer would otherwise wait for more data before it starts.
-    if (bytes < pa_usec_to_bytes(PufferUs, &strom))
+    if (bytes < pa_usec_to_bytes(pufferUs_, &strom))
         fertig(pa_stream_trigger(strom_, nullptr, nullptr));
 }
 
@@ -198,7 +214,8 @@ void PulseKlang::kontextGeaendert(pa_context* kontext, void* selbst) {
     auto* k = static_cast<PulseKlang*>(selbst);
     switch (pa_context_get_state(kontext)) {
         case PA_CONTEXT_READY:
-            k->stromOeffnen();
+            // The stream's buffer depends on which server this is.
+            fertig(pa_context_get_server_info(kontext, serverBekannt, k));
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
@@ -211,7 +228,18 @@ void PulseKlang::kontextGeaendert(pa_context* kontext, void* selbst) {
     }
 }
 
-void PulseKlang::stromOeffnen() {
+void PulseKlang::serverBekannt(pa_context* kontext, const pa_server_info* info, void* selbst) {
+    auto* k = static_cast<PulseKlang*>(selbst);
+    if (kontext != k->kontext_ || k->strom_)
+        return;
+    // pipewire-pulse calls itself "PulseAudio (on PipeWire 0.3.65)". Without an answer the
+    // server stays unknown, and PulseAudio's length is taken.
+    k->stromOeffnen(info && info->server_name && std::strstr(info->server_name, "PipeWire"));
+}
+
+void PulseKlang::stromOeffnen(bool pipeWire) {
+    pipeWire_ = pipeWire;
+    pufferUs_ = pipeWire ? PufferPipeWireUs : PufferUs;
     pa_proplist* eigenschaften = pa_proplist_new();
     pa_proplist_sets(eigenschaften, PA_PROP_MEDIA_NAME, "Rückmeldung");
     strom_ = pa_stream_new_with_proplist(kontext_, "Rückmeldung", &strom, nullptr, eigenschaften);
@@ -224,7 +252,7 @@ void PulseKlang::stromOeffnen() {
     pa_stream_set_state_callback(strom_, stromGeaendert, this);
     pa_buffer_attr puffer{};
     puffer.maxlength = static_cast<uint32_t>(-1);
-    puffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(PufferUs, &strom));
+    puffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(pufferUs_, &strom));
     puffer.prebuf = static_cast<uint32_t>(-1);
     puffer.minreq = static_cast<uint32_t>(-1);
     puffer.fragsize = static_cast<uint32_t>(-1);

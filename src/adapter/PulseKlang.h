@@ -12,6 +12,7 @@
 struct pa_context;
 struct pa_io_event;
 struct pa_mainloop_api;
+struct pa_server_info;
 struct pa_stream;
 struct pa_threaded_mainloop;
 struct pa_time_event;
@@ -20,6 +21,7 @@ struct pa_time_event;
 // its PulseAudio service. One playback stream with a small buffer stays open for the whole
 // program run, so a sound starts within milliseconds; a new sound throws away what is left of
 // the one before in the server and takes its place. The files are decoded once (vorladen).
+// The buffer's length depends on the server: PipeWire needs a longer one.
 //
 // All talk with the server runs on a thread of libpulse; PlaySound only hands the samples over
 // and never waits for that thread or the server. Without a server the sounds stay silent; the
@@ -40,6 +42,8 @@ public:
     bool verbunden() const { return bereit_.load(); }
     // Connections that reached a ready stream, the first one included.
     int verbindungen() const { return verbindungen_.load(); }
+    // Whether the server of the open stream is PipeWire's PulseAudio service.
+    bool pipeWire() const { return pipeWire_.load(); }
 
 private:
     using Proben = std::vector<int16_t>;
@@ -49,7 +53,8 @@ private:
     void verbinden();
     void trennen();
     void spaeterVerbinden();
-    void stromOeffnen();
+    void stromOeffnen(bool pipeWire);
+    static void serverBekannt(pa_context* k, const pa_server_info* info, void* selbst);
     void abspielen(const Proben& p);
     static void kontextGeaendert(pa_context* k, void* selbst);
     static void stromGeaendert(pa_stream* s, void* selbst);
@@ -72,6 +77,8 @@ private:
     // A sound asked for before the first connection was ready (the fanfare at start-up).
     const Proben* wartend_ = nullptr;
     uint64_t wartendSeit_ = 0;  // microseconds, libpulse's monotonic clock
+    uint64_t pufferUs_ = 0;     // the open stream's target length
     std::atomic<bool> bereit_{false};
+    std::atomic<bool> pipeWire_{false};
     std::atomic<int> verbindungen_{0};
 };

@@ -12,9 +12,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,7 +71,7 @@ TEST_F(Deutsch, StatistikZeigtDeutscheZahlenUndDaten) {
     f->oeffnen();
 
     QStringList zeilen;
-    const QAbstractItemModel* m = f->findChild<QListView*>("lstEinzelstatistiken")->model();
+    const QAbstractItemModel* m = f->findChild<QTableView*>("lstEinzelstatistiken")->model();
     for (int i = 0; i < m->rowCount(); ++i)
         zeilen << m->index(i, 0).data().toString();
     EXPECT_TRUE(zeilen.contains(QStringLiteral("Datum: 15.12.2023")))

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
@@ -138,6 +139,40 @@ TEST_F(VerlaufTest, TheReadOutFollowsTheMouse) {
         mausNach(f, fall.x, fall.y);
         EXPECT_EQ(f.ablesung(), fall.lauf) << fall.x << ", " << fall.y;
     }
+}
+
+// A read-out repaints only where its box and ring leave and arrive. What the window shows after
+// a jump from the first run to the last and out of the plot equals a painting of the whole
+// window: no box or ring is left behind, nothing between them is spoilt.
+TEST_F(VerlaufTest, TheReadOutLeavesNothingBehind) {
+    frmVerlaufsübersicht& f = oeffnen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const Verlaufsgrafik& g = f.grafik();
+    const double mitteY = (g.Y1 + g.achseY) / 2;
+    const auto gezeigt = [&f] {
+        QCoreApplication::processEvents();
+        return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage ohne = gezeigt();
+    struct Schritt {
+        double x, y;
+        int lauf;
+    };
+    const Schritt schritte[] = {
+        {g.laeufe[0].x + 15, mitteY, 1},
+        {g.laeufe[3].x + 15, mitteY + 600, 4},
+        {g.laeufe[3].x + 15, g.achseY + 300, 0},
+    };
+    for (const Schritt& s : schritte) {
+        mausNach(f, s.x, s.y);
+        ASSERT_EQ(f.ablesung(), s.lauf);
+        const QImage bild = gezeigt();
+        EXPECT_EQ(bild, f.grab().toImage().convertToFormat(QImage::Format_RGB32)) << s.lauf;
+        if (s.lauf != 0) {
+            EXPECT_NE(bild, ohne);
+        }
+    }
+    EXPECT_EQ(gezeigt(), ohne);
 }
 
 TEST_F(VerlaufTest, SwitchesAndLabelModesChangeNoRange) {

@@ -1,6 +1,7 @@
-// The sounds as they reach a real sound server: the private PulseAudio that scripts/test.sh
-// starts (GLITZER_PULSE_SERVER), whose null sink's monitor is recorded and searched for the
-// program's sounds sample for sample. Without that server these tests are skipped.
+// The sounds as they reach a real sound server: the private PulseAudio and the private PipeWire
+// (through its PulseAudio service) that scripts/test.sh starts (GLITZER_PULSE_SERVER,
+// GLITZER_PIPEWIRE_SERVER), whose null sink's monitor is recorded and searched for the program's
+// sounds sample for sample. Each test runs on both; without a server its tests are skipped.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -98,17 +99,24 @@ void ganzOderVomNaechstenGeschnitten(const std::vector<Fund>& funde) {
     }
 }
 
-class KlangTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server_ = qEnvironmentVariable("GLITZER_PULSE_SERVER").toStdString();
-        if (server_.empty())
-            GTEST_SKIP() << "no sound server: scripts/test.sh starts one (GLITZER_PULSE_SERVER)";
-        spielerStarten(server_);
-    }
+struct Tonserver {
+    const char* name;
+    const char* variable;  // holds the server's address
+    bool pipeWire;
+};
+void PrintTo(const Tonserver& s, std::ostream* aus) {
+    *aus << s.name;
+}
+const Tonserver AlleTonserver[] = {{"PulseAudio", "GLITZER_PULSE_SERVER", false},
+                                   {"PipeWire", "GLITZER_PIPEWIRE_SERVER", true}};
 
-    void spielerStarten(const std::string& server) {
-        ASSERT_TRUE(mitschnitt_.starten(server)) << "cannot record at " << server;
+class KlangFixture : public ::testing::Test {
+protected:
+    void spielerStarten(const std::string& server, bool pipeWire = false) {
+        ASSERT_TRUE(mitschnitt_.starten(
+            server, "nul.monitor", false,
+            pipeWire ? Klangmitschnitt::StueckPipeWire : Klangmitschnitt::Stueck))
+            << "cannot record at " << server;
         klang_ = std::make_unique<PulseKlang>(QString::fromStdString(server));
         klang_->vorladen(allePfade());
         ASSERT_TRUE(bisWahr([this] { return klang_->verbunden(); }, 10000));
@@ -122,12 +130,29 @@ protected:
         return mitschnitt::klaengeFinden(mitschnitt_.proben(), vorlagen());
     }
 
-    std::string server_;
     Klangmitschnitt mitschnitt_;
     std::unique_ptr<PulseKlang> klang_;
 };
 
-TEST_F(KlangTest, SpaetGleichNachTrefferSchneidetIhnAb) {
+class KlangTest : public KlangFixture, public ::testing::WithParamInterface<Tonserver> {
+protected:
+    void SetUp() override {
+        const std::string server = qEnvironmentVariable(GetParam().variable).toStdString();
+        if (server.empty())
+            GTEST_SKIP() << "no " << GetParam().name << " server: scripts/test.sh starts one ("
+                         << GetParam().variable << ")";
+        spielerStarten(server, GetParam().pipeWire);
+        if (HasFatalFailure())
+            return;
+        // The player tells the servers apart: PipeWire needs a longer buffer.
+        ASSERT_EQ(klang_->pipeWire(), GetParam().pipeWire);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Server, KlangTest, ::testing::ValuesIn(AlleTonserver),
+                         [](const auto& fall) { return std::string(fall.param.name); });
+
+TEST_P(KlangTest, SpaetGleichNachTrefferSchneidetIhnAb) {
     spielen(Treffer);
     warten(60);
     spielen(Spaet);
@@ -140,7 +165,7 @@ TEST_F(KlangTest, SpaetGleichNachTrefferSchneidetIhnAb) {
     ganzOderVomNaechstenGeschnitten(f);
 }
 
-TEST_F(KlangTest, FanfareUndCiaoGanz) {
+TEST_P(KlangTest, FanfareUndCiaoGanz) {
     spielen(Fanfare);
     warten(1900);
     spielen(Ciao);
@@ -182,7 +207,7 @@ private:
 
 // Two rows of four, in real time: a full row (three hits, applause), then a hit, a miss, a hit
 // and a late press. Every sound the run asks for must arrive whole and in order.
-TEST_F(KlangTest, JederKlangEinesLaufsKommtGanzAn) {
+TEST_P(KlangTest, JederKlangEinesLaufsKommtGanzAn) {
     QTemporaryDir ordner;
     ProgrammZustand z(ordner.path());
     OptionenZuruecksetzen(z.optionen, z.standard);
@@ -232,7 +257,7 @@ TEST_F(KlangTest, JederKlangEinesLaufsKommtGanzAn) {
         EXPECT_TRUE(fund.ganz) << "sound " << fund.klang << ": " << fund.gespielt << " samples";
 }
 
-TEST_F(KlangTest, FehlendeUndFremdeDateienBleibenStumm) {
+TEST_P(KlangTest, FehlendeUndFremdeDateienBleibenStumm) {
     QTemporaryDir ordner;
     const auto datei = [&ordner](const QString& name, const QByteArray& inhalt) {
         QFile f(ordner.filePath(name));
@@ -280,12 +305,13 @@ TEST(KlangOhneServer, StummOhneZuWarten) {
 }
 
 // The server killed in the middle of a run and started again: no call waits for it, and the
-// sounds come back once it is there.
-TEST_F(KlangTest, ServerWegUndWieder) {
+// sounds come back once it is there. On a PulseAudio of the test's own, which it can kill.
+TEST_F(KlangFixture, ServerWegUndWieder) {
+    if (qEnvironmentVariableIsEmpty("GLITZER_PULSE_SERVER"))
+        GTEST_SKIP() << "no PulseAudio: scripts/test.sh checks that it runs (GLITZER_PULSE_SERVER)";
     QTemporaryDir ordner;
     mitschnitt::PrivaterServer server(ordner.path().toStdString());
     ASSERT_TRUE(server.starten());
-    mitschnitt_.beenden();
     spielerStarten(server.adresse());
     spielen(Treffer);
     ASSERT_EQ(klaengeIn(funde(400)), std::vector<int>{Treffer});

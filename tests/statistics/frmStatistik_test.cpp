@@ -7,11 +7,12 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 
 #include "bildschirme/statistics/frmStatistik.h"
@@ -80,7 +81,7 @@ protected:
     QString text(const char* label) { return kind<QLabel>(label)->text(); }
     QStringList listenzeilen() {
         QStringList zeilen;
-        const QAbstractItemModel* m = kind<QListView>("lstEinzelstatistiken")->model();
+        const QAbstractItemModel* m = kind<QTableView>("lstEinzelstatistiken")->model();
         for (int i = 0; i < m->rowCount(); ++i)
             zeilen << m->index(i, 0).data().toString();
         return zeilen;
@@ -113,8 +114,6 @@ TEST_F(StatistikTest, OpeningShowsTheTextsTheSwitchesAndTheList) {
     for (const auto& [name, an] : schalter)
         EXPECT_EQ(kind<QCheckBox>(name)->isChecked(), an) << name;
 
-    auto* liste = kind<QListView>("lstEinzelstatistiken");
-    EXPECT_TRUE(liste->uniformItemSizes());
     const QStringList zeilen = listenzeilen();
     EXPECT_EQ(zeilen, erwarteteZeilen());
     EXPECT_EQ(zeilen.mid(4, 7),
@@ -375,12 +374,80 @@ TEST_F(StatistikTest, LongRankSumsStayWholeAndApart) {
     EXPECT_LE(t2->geometry().bottom(), kind<QLabel>("lblU")->y());
 }
 
+// The list is moved through as a list box is: arrows, Page keys, Home and End with or without
+// Ctrl; the line reached is chosen and in sight. Tab leaves the list; a click chooses a line and
+// the wheel scrolls.
+TEST_F(StatistikTest, TheListIsMovedThroughByKeysMouseAndWheel) {
+    z().optionen.ZeigeEinzelzeiten = 1;  // 274 lines, some 35 in sight
+    frmStatistik& f = oeffnen();
+    QCoreApplication::processEvents();
+    auto* liste = kind<QTableView>("lstEinzelstatistiken");
+    const int letzte = liste->model()->rowCount() - 1;
+    ASSERT_EQ(letzte, 273);
+    const int sichtbar = liste->viewport()->height() / liste->rowHeight(0);
+    ASSERT_GT(sichtbar, 10);
+    ASSERT_LT(sichtbar, letzte / 2);
+
+    struct Fall {
+        const char* name;
+        int von;
+        Qt::Key taste;
+        Qt::KeyboardModifiers mit;
+        int bisMindestens, bisHoechstens;
+    };
+    const Fall faelle[] = {
+        {"Down", 0, Qt::Key_Down, Qt::NoModifier, 1, 1},
+        {"Up at the top", 0, Qt::Key_Up, Qt::NoModifier, 0, 0},
+        {"Down at the end", letzte, Qt::Key_Down, Qt::NoModifier, letzte, letzte},
+        {"PageDown", 0, Qt::Key_PageDown, Qt::NoModifier, sichtbar - 2, sichtbar + 2},
+        {"PageUp", 100, Qt::Key_PageUp, Qt::NoModifier, 98 - sichtbar, 102 - sichtbar},
+        {"End", 5, Qt::Key_End, Qt::NoModifier, letzte, letzte},
+        {"Home", 200, Qt::Key_Home, Qt::NoModifier, 0, 0},
+        {"Ctrl+End", 5, Qt::Key_End, Qt::ControlModifier, letzte, letzte},
+        {"Ctrl+Home", 200, Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        liste->setCurrentIndex(liste->model()->index(fall.von, 0));
+        QTest::keyClick(liste, fall.taste, fall.mit);
+        const QModelIndex jetzt = liste->currentIndex();
+        EXPECT_GE(jetzt.row(), fall.bisMindestens);
+        EXPECT_LE(jetzt.row(), fall.bisHoechstens);
+        EXPECT_EQ(liste->selectionModel()->selectedRows(), QModelIndexList{jetzt});
+        EXPECT_TRUE(liste->viewport()->rect().contains(liste->visualRect(jetzt)));
+    }
+
+    // A click chooses the line under the pointer.
+    liste->scrollToTop();
+    const QModelIndex siebte = liste->model()->index(7, 0);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(siebte).center());
+    EXPECT_EQ(liste->currentIndex(), siebte);
+    EXPECT_EQ(liste->selectionModel()->selectedRows(), QModelIndexList{siebte});
+
+    // The wheel scrolls without choosing.
+    const QPointF mitte = liste->viewport()->rect().center();
+    QWheelEvent rad(mitte, liste->viewport()->mapToGlobal(mitte), {}, QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(liste->viewport(), &rad);
+    EXPECT_GT(liste->rowAt(0), 0);
+    EXPECT_EQ(liste->currentIndex(), siebte);
+
+    // Tab goes on to the next control, not to the next line.
+    f.activateWindow();
+    liste->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(liste->hasFocus());
+    QTest::keyClick(liste, Qt::Key_Tab);
+    EXPECT_FALSE(liste->hasFocus());
+    EXPECT_EQ(liste->currentIndex(), siebte);
+}
+
 // A line longer than the list is wide (a long identifier) is not cut off: the list scrolls
 // sideways to its end.
 TEST_F(StatistikTest, ALongLineCanBeScrolledToItsEnd) {
     z().personen.Personenkennung = QString(60, u'W');
     oeffnen();
-    auto* liste = kind<QListView>("lstEinzelstatistiken");
+    auto* liste = kind<QTableView>("lstEinzelstatistiken");
     QCoreApplication::processEvents();
     const QModelIndex person = liste->model()->index(4, 0);
     const QString zeile = person.data().toString();

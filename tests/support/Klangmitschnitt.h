@@ -42,6 +42,10 @@ public:
     // Asked of the server: a piece every 2 ms, so that a stamp lies at most 2 ms after its samples
     // arrived.
     static constexpr size_t Stueck = klangformat::Rate / 500;
+    // PipeWire runs its whole graph in steps of the smallest piece any stream asks for: a
+    // recording in 2 ms pieces would make the player's steps smaller than they are without it.
+    // 128 samples (5.8 ms) is the step the player's own stream gets there.
+    static constexpr size_t StueckPipeWire = 128;
 
     ~Klangmitschnitt() { beenden(); }
 
@@ -49,7 +53,7 @@ public:
     // server cannot be reached within 5 s. `echtzeit`: the recording thread asks for SCHED_FIFO,
     // so that its stamps do not wait for a busy processor (a benchmark's measuring side).
     bool starten(const std::string& server, const std::string& quelle = "nul.monitor",
-                 bool echtzeit = false) {
+                 bool echtzeit = false, size_t stueck = Stueck) {
         beenden();
         {
             std::lock_guard<std::mutex> s(sperre_);
@@ -59,7 +63,8 @@ public:
         abgerissen_ = false;
         bereit_ = 0;
         laeuft_ = true;
-        faden_ = std::thread([this, server, quelle, echtzeit] { lesen(server, quelle, echtzeit); });
+        faden_ = std::thread(
+            [this, server, quelle, echtzeit, stueck] { lesen(server, quelle, echtzeit, stueck); });
         while (bereit_ == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (bereit_ < 0) {
@@ -99,7 +104,7 @@ private:
     };
 
     // One thread with a plain libpulse main loop: it stamps each piece as it takes it.
-    void lesen(const std::string& server, const std::string& quelle, bool echtzeit) {
+    void lesen(const std::string& server, const std::string& quelle, bool echtzeit, size_t stueck) {
         pthread_setname_np(pthread_self(), "mitschnitt");
         if (echtzeit) {
             sched_param p{};
@@ -125,7 +130,7 @@ private:
                 pa_stream_set_read_callback(strom, gelesen, this);
                 pa_buffer_attr puffer{};
                 puffer.maxlength = static_cast<uint32_t>(-1);
-                puffer.fragsize = static_cast<uint32_t>(Stueck * sizeof(int16_t));
+                puffer.fragsize = static_cast<uint32_t>(stueck * sizeof(int16_t));
                 pa_stream_connect_record(strom, quelle.c_str(), &puffer, PA_STREAM_ADJUST_LATENCY);
             }
             if (strom) {

@@ -344,15 +344,20 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
         beschriftungVeraltet_ = false;
     }
 
-    const QRect bereich = ereignis->rect();
+    // A read-out repaints the places the box and the ring leave and reach, which may lie far
+    // apart: only the region's own rectangles are painted, not the area between them.
+    const QRegion bereich = ereignis->region();
     QPainter p(this);
-    p.drawPixmap(bereich, grund_, pixelAusschnitt(bereich, dpr));
-    const QRect streifen = bereich & beschriftungsBereich_;
+    for (const QRect& r : bereich)
+        p.drawPixmap(r, grund_, pixelAusschnitt(r, dpr));
     const auto beschriftungLegen = [&] {
-        if (!streifen.isEmpty())
-            p.drawPixmap(
-                streifen, beschriftung_,
-                pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
+        for (const QRect& r : bereich) {
+            const QRect streifen = r & beschriftungsBereich_;
+            if (!streifen.isEmpty())
+                p.drawPixmap(
+                    streifen, beschriftung_,
+                    pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
+        }
     };
     if (!datumsModus_)
         beschriftungLegen();
@@ -465,17 +470,23 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     }
 }
 
-void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRect& bereich) const {
+void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) const {
     // Means and deviations, in front of the medians and every label of the chart, of the runs
-    // within `bereich`'s width (a read-out repaints a small part); the rounded mean marker is
-    // drawn once and then stamped.
+    // within the width of one of `bereich`'s rectangles (a read-out repaints small parts); the
+    // rounded mean marker is drawn once and then stamped.
     const Verlaufsgrafik& g = grafik_;
     const double mittelSeite = px(MittelwertmarkeSeite);
     const double halbeBreite = qMax(mittelSeite, px(MedianmarkeSeite)) / 2 + 2;
+    const auto imBereich = [&](double x) {
+        for (const QRect& r : bereich)
+            if (x + halbeBreite >= r.left() && x - halbeBreite <= r.right() + 1)
+                return true;
+        return false;
+    };
     std::vector<const Laufpunkt*> laeufe;
     laeufe.reserve(g.laeufe.size());
     for (const Laufpunkt& l : g.laeufe)
-        if (px(l.x) + halbeBreite >= bereich.left() && px(l.x) - halbeBreite <= bereich.right() + 1)
+        if (imBereich(px(l.x)))
             laeufe.push_back(&l);
     if (laeufe.empty())
         return;
@@ -561,9 +572,16 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
     const double x = m.twipsX(1) * punkt.x();
     const double y = m.twipsY(1) * punkt.y();
     const int n = d_.zustand->ergebnisse.AnzahlMessungen;
-    QRegion alt;
-    if (ablesung_ > 0)
-        alt = QRegion(ablesungsKasten().toAlignedRect()) | ringKasten().toAlignedRect();
+    // The box and the ring where they were and where they go, each with the margin of the
+    // ring's pen: the area between them stays as it is.
+    const auto stellen = [this] {
+        QRegion r;
+        if (ablesung_ > 0)
+            for (const QRectF& teil : {ablesungsKasten(), ringKasten()})
+                r |= teil.toAlignedRect().adjusted(-2, -2, 2, 2);
+        return r;
+    };
+    const QRegion alt = stellen();
     if (!ablesungSichtbar(x, y, grafik_, n)) {
         ablesung_ = 0;
     } else {
@@ -571,10 +589,7 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
         ablesungsPunkt_ = punkt;
         ablesungsText_ = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
     }
-    QRegion neu;
-    if (ablesung_ > 0)
-        neu = QRegion(ablesungsKasten().toAlignedRect()) | ringKasten().toAlignedRect();
-    const QRegion geaendert = (alt | neu).boundingRect().adjusted(-2, -2, 2, 2);
+    const QRegion geaendert = alt | stellen();
     if (!geaendert.isEmpty())
         update(geaendert);
 }

@@ -59,7 +59,7 @@ private:
     void weiterZu(Ziel ziel);
 
     void grundMalen(QPainter& p) const;
-    void mittelwerteMalen(QPainter& p, const QRect& bereich) const;
+    void mittelwerteMalen(QPainter& p, const QRegion& bereich) const;
     void beschriftungMalen();
     void ablesungMalen(QPainter& p) const;
     QRectF ablesungsKasten() const;  // pixels

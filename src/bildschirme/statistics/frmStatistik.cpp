@@ -4,11 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
-#include <QStyledItemDelegate>
+#include <QTableView>
 #include <algorithm>
 
 #include "bildschirme/statistics/UTestRahmen.h"
@@ -49,26 +49,82 @@ QLabel* beschriftung(QWidget* eltern, const char* name, const QFont& f) {
     return l;
 }
 
-// Every row of the run list as wide as its longest line, so that the view scrolls sideways to
-// the end of a long line (a long identifier) instead of cutting it off with "…". With rows of
-// one size the view asks only the first row for its size.
-class ZeilenbreiteDelegat : public QStyledItemDelegate {
+// The run list's box. A person may have a million lines: a one-column table whose rows all have
+// one fixed height handles only the lines in sight, when it opens and when a check box builds
+// the list anew (a list view lays every row out first). The column is as wide as the longest
+// line, so that the view scrolls sideways to the end of a long line (a long identifier) instead
+// of cutting it off with "…"; at least as wide as the view, so that a chosen line is marked
+// across it. The keys do what they did in the list box: Home and End go to the first and the
+// last line, Tab leaves the list.
+class Laufliste : public QTableView {
 public:
-    ZeilenbreiteDelegat(const StatistiklistenModell& modell, QObject* eltern)
-        : QStyledItemDelegate(eltern), modell_(modell) {}
+    Laufliste(StatistiklistenModell* modell, const QFont& schrift, QWidget* eltern)
+        : QTableView(eltern), modell_(modell) {
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        setShowGrid(false);
+        setWordWrap(false);
+        setTabKeyNavigation(false);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The line height before the lines: set later, it would be given to each of a million
+        // rows one by one.
+        setFont(schrift);
+        setModel(modell_);
+        // After the view's own handling of the new list.
+        connect(modell_, &QAbstractItemModel::modelReset, this, [this] { masseSetzen(); });
+    }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize groesse = QStyledItemDelegate::sizeHint(option, index);
-        // The font is monospaced: every character is as wide as a digit.
-        const QFontMetrics fm(option.font);
-        const int rand = groesse.width() - fm.horizontalAdvance(index.data().toString());
-        groesse.setWidth(std::max(
-            groesse.width(), rand + fm.horizontalAdvance(QString(modell_.laengsteZeile(), u'0'))));
-        return groesse;
+protected:
+    void changeEvent(QEvent* ereignis) override {
+        QTableView::changeEvent(ereignis);
+        if (ereignis->type() == QEvent::FontChange)
+            masseSetzen();
+    }
+
+    void updateGeometries() override {
+        // The column follows the view's width; resizing it comes back here.
+        if (!spalteAnpassen_) {
+            spalteAnpassen_ = true;
+            horizontalHeader()->resizeSection(0, std::max(textbreite_, viewport()->width()));
+            spalteAnpassen_ = false;
+        }
+        QTableView::updateGeometries();
+    }
+
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers tasten) override {
+        if (aktion == MoveHome || aktion == MoveEnd)
+            tasten |= Qt::ControlModifier;  // a table's Home stays in the row
+        return QTableView::moveCursor(aktion, tasten);
     }
 
 private:
-    const StatistiklistenModell& modell_;
+    // The line height and the longest line's width as the item painter needs them; the font is
+    // monospaced, so every character is as wide as a digit.
+    void masseSetzen() {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex erste = modell_->index(0, 0);
+        const QSize groesse = itemDelegate()->sizeHint(option, erste);
+        const int rand =
+            groesse.width() - option.fontMetrics.horizontalAdvance(erste.data().toString());
+        textbreite_ =
+            rand + option.fontMetrics.horizontalAdvance(QString(modell_->laengsteZeile(), u'0'));
+        if (verticalHeader()->defaultSectionSize() != groesse.height()) {
+            verticalHeader()->setMinimumSectionSize(1);
+            verticalHeader()->setDefaultSectionSize(groesse.height());
+        }
+        updateGeometries();
+    }
+
+    StatistiklistenModell* modell_;
+    int textbreite_ = 0;
+    bool spalteAnpassen_ = false;
 };
 
 }  // namespace
@@ -85,19 +141,11 @@ frmStatistik::frmStatistik(Dienste& d)
         beschriftung(this, "lblZeitraum", schrift(QStringLiteral("Arial"), 9.75, true, true));
     lblZeitraum->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // A person may have a million lines: the view asks the model only for the rows it shows,
-    // and uniform rows spare it from measuring every one.
-    lstEinzelstatistiken = new QListView(this);
-    lstEinzelstatistiken->setObjectName(QStringLiteral("lstEinzelstatistiken"));
-    lstEinzelstatistiken->setUniformItemSizes(true);
-    lstEinzelstatistiken->setLayoutMode(QListView::Batched);
-    lstEinzelstatistiken->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstEinzelstatistiken->setFont(schrift(QStringLiteral("Courier New"), 9.75));
-    lstEinzelstatistiken->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     modell_ = new StatistiklistenModell(z.ergebnisse, z.personen.Personenkennung,
                                         Anzeigeschalter::aus(z.optionen), this);
-    lstEinzelstatistiken->setModel(modell_);
-    lstEinzelstatistiken->setItemDelegate(new ZeilenbreiteDelegat(*modell_, lstEinzelstatistiken));
+    lstEinzelstatistiken =
+        new Laufliste(modell_, schrift(QStringLiteral("Courier New"), 9.75), this);
+    lstEinzelstatistiken->setObjectName(QStringLiteral("lstEinzelstatistiken"));
     // A screen reader would name the list by nothing but its lines.
     lstEinzelstatistiken->setAccessibleName(QStringLiteral("Einzelstatistiken"));
 

@@ -11,7 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListView;
+class QTableView;
 class QPushButton;
 class StatistiklistenModell;
 class UTestRahmen;
@@ -45,7 +45,7 @@ private:
     QLabel* lblÜberschrift;
     QLabel* lblName;
     QLabel* lblZeitraum;
-    QListView* lstEinzelstatistiken;
+    QTableView* lstEinzelstatistiken;
     QGroupBox* frameAnzeigeoptionen;
     std::array<QCheckBox*, 7> schalterboxen_{};
     UTestRahmen* frameUTest;

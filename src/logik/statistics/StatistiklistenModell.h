@@ -6,8 +6,8 @@
 #include "logik/statistics/Statistikliste.h"
 
 // The run list as a list model for the statistics screen's list box: one row per line, made only
-// when the view asks for it. A view of up to a million rows should be told that its rows are of
-// one height (QListView::setUniformItemSizes), or it measures every row.
+// when the view asks for it. A view of up to a million rows must not measure or lay out every
+// row: the screen shows it in a table whose rows have one fixed height.
 class StatistiklistenModell : public QAbstractListModel {
     Q_OBJECT
 public:
