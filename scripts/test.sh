@@ -82,6 +82,10 @@ env "${privat_umgebung[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
 # The package holds the program as built for users, not the sanitizers' build.
 [ "$bereinigt" -eq 1 ] || tests/paket/paket_test.sh
 
+# The print and sound services are stopped first: the CUPS-PDF output folder in the home, made
+# for the print tests, is theirs to remove.
+klangdienst_aufraeumen
+druckdienst_aufraeumen
 nachher=$(abbild)
 if [ "$vorher" != "$nachher" ]; then
     echo "The tests changed the user's files:" >&2
