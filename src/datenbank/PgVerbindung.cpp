@@ -3,7 +3,7 @@
 namespace {
 
 QString einzeilig(const char* text) {
-    return QString::fromUtf8(text).trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QString::fromUtf8(text).simplified();
 }
 
 }  // namespace
