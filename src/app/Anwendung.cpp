@@ -5,11 +5,13 @@
 
 #include "app/Sprache.h"
 #include "chart/frmVerlaufsuebersicht.h"
+#include "core/Ablage.h"
 #include "core/Dateinamen.h"
-#include "core/Datenablage.h"
 #include "core/Ordnerlage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
+#include "datenbank/Datenbankwahl.h"
+#include "datenbank/PostgresAblage.h"
 #include "navigation/frmAbschied.h"
 #include "navigation/frmHauptmenue.h"
 #include "navigation/frmInstruktion.h"
@@ -106,9 +108,24 @@ int anwendungAusfuehren(int argc, char** argv) {
         meldungen.zeigen(datenordnerNurLesbarText(ordner));
 
     ProgrammZustand zustand(ordner);
+    // A database named in the configuration is used or nothing: falling back to this computer's
+    // data folder would split a person's runs between two places unnoticed.
+    const Datenbankwahl wahl = datenbankWaehlen();
+    if (!wahl.fehler.isEmpty()) {
+        meldungen.zeigen(wahl.fehler);
+        return 1;
+    }
+    if (wahl.datenbank()) {
+        auto datenbank = PostgresAblage::ausWahl(wahl);
+        if (const Dateiergebnis e = datenbank->verbinden(); !e) {
+            meldungen.zeigen(PostgresAblage::nichtErreichbarText(e));
+            return 1;
+        }
+        zustand.ablage = std::move(datenbank);
+    }
     // What a save or a deletion cut short by a crash or a power loss left behind.
-    liegengebliebeneSpeicherdateienEntfernen(zustand);
-    unterbrocheneLoeschungenAbschliessen(zustand);
+    if (const QString bericht = zustand.ablage->beimStartAufraeumen(zustand); !bericht.isEmpty())
+        meldungen.zeigen(bericht);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
     PulseKlang klang;

@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "platform/Bildschirmwerkzeug.h"
 #include "platform/Textanpassung.h"
@@ -342,7 +342,7 @@ void frmStatistik::exportieren() {
 void frmStatistik::zurueck() {
     if (verlassen_)
         return;
-    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+    if (const Dateiergebnis e = d_.zustand->ablage->optionenSpeichern(*d_.zustand); !e)
         d_.meldungen->zeigen(speicherfehlerText(e));
     weiterZu(Ziel::Hauptmenue);
 }
