@@ -23,6 +23,8 @@ programm=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev
 programm+=(qt6-translations-l10n)
 # Sound through the desktop's sound server.
 programm+=(libpulse-dev)
+# The store shared by several training computers: libpq, PostgreSQL's client library.
+programm+=(libpq-dev)
 #
 # The tests and benchmarks on top: GoogleTest, an X server and its tools, pictures, printing
 # through a CUPS-PDF queue.
@@ -44,6 +46,8 @@ pakete+=(pulseaudio pulseaudio-utils)
 [ "${GLITZER_KLANG_PIPEWIRE:-0}" = 1 ] && pakete+=(pipewire pipewire-pulse wireplumber dbus)
 # The Debian package: dpkg-shlibdeps (it needs file), lintian.
 pakete+=(dpkg-dev file lintian)
+# The database tests' throwaway PostgreSQL server.
+pakete+=(postgresql-15)
 
 gewuenscht=("${programm[@]}")
 [ "$zweck" = alles ] && gewuenscht+=("${pakete[@]}")

@@ -3,7 +3,8 @@
 # tests on a CUPS-PDF queue: scripts/druckdienst.sh starts cupsd for them when none runs and
 # leaves CUPS as it found it, also when a test fails; sound tests on a private PulseAudio server
 # and, with GLITZER_KLANG_PIPEWIRE=1, a private PipeWire that scripts/klangdienst.sh starts and
-# stops), then the Debian package's test
+# stops, database tests on a throwaway PostgreSQL server that scripts/datenbankdienst.sh starts
+# and stops), then the Debian package's test
 # (tests/paket/paket_test.sh: builds, installs, updates and purges the package on this machine).
 #   scripts/test.sh             the build in build/
 #   scripts/test.sh --sanitize  the same suite built in build-asan/ with AddressSanitizer and
@@ -65,7 +66,8 @@ privat_umgebung=(HOME="$privat/heim" XDG_CONFIG_HOME="$privat/heim/.config"
 
 . scripts/druckdienst.sh
 . scripts/klangdienst.sh
-trap 'klangdienst_aufraeumen; druckdienst_aufraeumen; rm -rf "$privat"' EXIT
+. scripts/datenbankdienst.sh
+trap 'datenbankdienst_aufraeumen; klangdienst_aufraeumen; druckdienst_aufraeumen; rm -rf "$privat"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 druckdienst_einrichten
@@ -77,6 +79,7 @@ if [ "${GLITZER_KLANG_PIPEWIRE:-0}" = 1 ]; then
 else
     echo "klangdienst: the sound tests on PipeWire are skipped (GLITZER_KLANG_PIPEWIRE=1 runs them)"
 fi
+datenbankdienst_einrichten
 env "${privat_umgebung[@]}" xvfb-run -a -s "-screen 0 1024x768x24" \
     ctest --test-dir "$baum" --output-on-failure -j2
 # The package holds the program as built for users, not the sanitizers' build.

@@ -9,6 +9,8 @@
 #include "adapter/QtDrucker.h"
 #include "adapter/QtServerzeit.h"
 #include "adapter/QtVorrang.h"
+#include "adapter/datenbank/Datenbankwahl.h"
+#include "adapter/datenbank/PostgresAblage.h"
 #include "app/Sitzungsplattform.h"
 #include "app/Sprache.h"
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
@@ -20,8 +22,8 @@
 #include "bildschirme/statistics/frmStatistik.h"
 #include "bildschirme/training/frmSpeichern.h"
 #include "bildschirme/training/frmUebung.h"
+#include "core/Ablage.h"
 #include "core/Dateinamen.h"
-#include "core/Datenablage.h"
 #include "core/Ordnerlage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Uhr.h"
@@ -106,9 +108,24 @@ int anwendungAusfuehren(int argc, char** argv) {
         meldungen.zeigen(datenordnerNurLesbarText(ordner));
 
     ProgrammZustand zustand(ordner);
+    // A database named in the configuration is used or nothing: falling back to this computer's
+    // data folder would split a person's runs between two places unnoticed.
+    const Datenbankwahl wahl = datenbankWaehlen();
+    if (!wahl.fehler.isEmpty()) {
+        meldungen.zeigen(wahl.fehler);
+        return 1;
+    }
+    if (wahl.datenbank()) {
+        auto datenbank = PostgresAblage::ausWahl(wahl);
+        if (const Dateiergebnis e = datenbank->verbinden(); !e) {
+            meldungen.zeigen(PostgresAblage::nichtErreichbarText(e));
+            return 1;
+        }
+        zustand.ablage = std::move(datenbank);
+    }
     // What a save or a deletion cut short by a crash or a power loss left behind.
-    liegengebliebeneSpeicherdateienEntfernen(zustand);
-    unterbrocheneLoeschungenAbschliessen(zustand);
+    if (const QString bericht = zustand.ablage->beimStartAufraeumen(zustand); !bericht.isEmpty())
+        meldungen.zeigen(bericht);
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
     PulseKlang klang;

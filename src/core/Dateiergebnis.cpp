@@ -70,23 +70,55 @@ QString dateifehlerGrund(const Dateiergebnis& e) {
             return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
         case Dateifehler::UnbrauchbarerName:
             return QStringLiteral("Die Personenkennung kann nicht Teil eines Dateinamens sein.");
+        case Dateifehler::Verbindung:
+            return QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r\n%1")
+                .arg(e.zusatz)
+                .trimmed();
+        case Dateifehler::Datenbank:
+            return QStringLiteral("Der Datenbankserver meldet: %1").arg(e.zusatz);
+        case Dateifehler::Zwischengespeichert:
+            return QStringLiteral(
+                "Die Verbindung zur Datenbank ist unterbrochen. Das Ergebnis ist auf diesem "
+                "Computer sicher zwischengespeichert und wird in die Datenbank übertragen, sobald "
+                "sie wieder erreichbar ist: beim nächsten Speichern oder Programmstart.");
+        case Dateifehler::Belegt:
+            return QStringLiteral("Die Person trainiert gerade am Trainingscomputer „%1“.")
+                .arg(e.zusatz);
         case Dateifehler::Sonstiger:
             break;
     }
     return QStringLiteral("Das System meldet den Fehler Nr. %1.").arg(e.fehlernummer);
 }
 
+namespace {
+
+// A database has no file to name: the message names the database.
+bool datenbankfehler(const Dateiergebnis& e) {
+    return e.fehler == Dateifehler::Verbindung || e.fehler == Dateifehler::Datenbank ||
+           e.fehler == Dateifehler::Belegt || e.fehler == Dateifehler::Zwischengespeichert;
+}
+
+}  // namespace
+
 QString dateifehlerZusatz(const Dateiergebnis& e) {
+    if (datenbankfehler(e))
+        return QStringLiteral("%1: %2").arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Datei: %1\r\n%2")
         .arg(QDir::toNativeSeparators(e.datei), dateifehlerGrund(e));
 }
 
 QString speicherfehlerText(const Dateiergebnis& e) {
+    if (datenbankfehler(e))
+        return QStringLiteral("Die Daten konnten nicht in der %1 gespeichert werden.\r\n%2")
+            .arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gespeichert werden.\r\n%2")
         .arg(QDir::toNativeSeparators(e.datei), dateifehlerGrund(e));
 }
 
 QString lesefehlerText(const Dateiergebnis& e) {
+    if (datenbankfehler(e))
+        return QStringLiteral("Die Daten konnten nicht aus der %1 gelesen werden.\r\n%2")
+            .arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gelesen werden.\r\n%2")
         .arg(QDir::toNativeSeparators(e.datei), dateifehlerGrund(e));
 }

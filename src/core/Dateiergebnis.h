@@ -6,23 +6,32 @@
 // files being the store, so that other kinds of storage can report through it as well.
 enum class Dateifehler {
     Keiner,
-    DatentraegerVoll,   // no space or quota left
-    KeineBerechtigung,  // the user may not read or write there
-    Schreibgeschuetzt,  // a file system mounted read-only
-    Verweis,            // a symbolic link in place of the file: never followed
-    KeineDatei,         // a folder, FIFO, device or socket in place of the file
-    ZuGross,            // far larger than any file of the program
-    OrdnerFehlt,        // the folder of the file is gone
-    EinAusgabefehler,   // the medium reported an error
-    UnbrauchbarerName,  // the person identifier cannot be part of a file name
-    Sonstiger,          // anything else; the error number tells
+    DatentraegerVoll,     // no space or quota left
+    KeineBerechtigung,    // the user may not read or write there
+    Schreibgeschuetzt,    // a file system mounted read-only
+    Verweis,              // a symbolic link in place of the file: never followed
+    KeineDatei,           // a folder, FIFO, device or socket in place of the file
+    ZuGross,              // far larger than any file of the program
+    OrdnerFehlt,          // the folder of the file is gone
+    EinAusgabefehler,     // the medium reported an error
+    UnbrauchbarerName,    // the person identifier cannot be part of a file name
+    Verbindung,           // the database server cannot be reached (any more)
+    Datenbank,            // the database refused; `zusatz` holds its message
+    Belegt,               // the person is trained at another computer, named in `zusatz`
+    Zwischengespeichert,  // not in the database yet, but kept on this computer until it is
+    Sonstiger,            // anything else; the error number tells
 };
 
 // The outcome of one file operation: success, or the cause and the file it concerns.
 struct Dateiergebnis {
+    Dateiergebnis() = default;
+    Dateiergebnis(Dateifehler f, int nummer, QString d, QString z = {})
+        : fehler(f), fehlernummer(nummer), datei(std::move(d)), zusatz(std::move(z)) {}
+
     Dateifehler fehler = Dateifehler::Keiner;
     int fehlernummer = 0;  // the system's error number where there was one
     QString datei;         // the file (or folder) concerned
+    QString zusatz;        // what the cause needs to be told (a server's message, a name)
 
     explicit operator bool() const { return fehler == Dateifehler::Keiner; }
     bool operator==(const Dateiergebnis&) const = default;

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+#include "core/Ablage.h"
 #include "core/Dateiergebnis.h"
 #include "core/Ergebnisse.h"
 #include "core/Kennung.h"
@@ -20,6 +22,9 @@ struct ProgrammZustand {
         : ordner(Ordnerlage::imProgrammordner(programmordner)) {}
 
     Ordnerlage ordner;  // where the data, the pictures and the sounds are, fixed at start
+    // Where persons, settings and runs are kept: the files of the data folder unless main
+    // chose a database.
+    std::shared_ptr<Ablage> ablage = dateiablage();
 
     Optionen optionen;
     Standardwerte standard;

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QtMath>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
@@ -149,8 +149,8 @@ void frmVerlaufsübersicht::oeffnen() {
     ProgrammZustand& z = *d_.zustand;
     if (!ueberAbschied_) {
         // What the main menu loaded, read again: the files are what the chart shows.
-        ErgebnisseLaden(z);
-        OptionenLaden(z);
+        z.ablage->ergebnisseLaden(z);
+        z.ablage->optionenLaden(z);
     }
     const Ergebnisse& e = z.ergebnisse;
     anordnen();
@@ -642,7 +642,7 @@ void frmVerlaufsübersicht::druckEnde(bool gedruckt, const QString& pdfDatei) {
 void frmVerlaufsübersicht::zurueck() {
     if (verlassen_ || druckLaeuft_)
         return;
-    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+    if (const Dateiergebnis e = d_.zustand->ablage->optionenSpeichern(*d_.zustand); !e)
         d_.meldungen->zeigen(speicherfehlerText(e));
     weiterZu(Ziel::Hauptmenue);
 }

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
+#include "core/Ablage.h"
 #include "core/Dateinamen.h"
-#include "core/Datenablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
@@ -76,10 +76,11 @@ void frmAbschied::ende() {
 }
 
 void frmAbschied::speichern() {
-    Dateiergebnis fehler = OptionenSpeichern(*d_.zustand);
+    Dateiergebnis fehler = d_.zustand->ablage->optionenSpeichern(*d_.zustand);
     // An unreadable person list is never written; the main menu said so already.
     if (d_.zustand->personenlisteLesbar)
-        if (const Dateiergebnis liste = PersonenlisteSpeichern(*d_.zustand); fehler && !liste)
+        if (const Dateiergebnis liste = d_.zustand->ablage->personenlisteSpeichern(*d_.zustand);
+            fehler && !liste)
             fehler = liste;
     // Told once: the program ends anyway, but the therapist must know that changes are lost.
     if (!fehler && !fehlerGemeldet_) {

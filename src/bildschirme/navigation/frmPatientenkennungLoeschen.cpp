@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "logik/navigation/PersonLoeschen.h"
 #include "logik/navigation/Texte.h"
@@ -64,7 +64,7 @@ void frmPatientenkennungLöschen::nein() {
     if (erledigt_)
         return;
     erledigt_ = true;
-    if (const Dateiergebnis e = PersonenlisteSpeichern(*d_.zustand); !e)
+    if (const Dateiergebnis e = d_.zustand->ablage->personenlisteSpeichern(*d_.zustand); !e)
         d_.meldungen->zeigen(speicherfehlerText(e));
     zumHauptmenue();
 }

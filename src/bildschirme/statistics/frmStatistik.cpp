@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "bildschirme/statistics/UTestRahmen.h"
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "logik/statistics/CsvExport.h"
 #include "logik/statistics/Statistikdruck.h"
@@ -288,7 +288,7 @@ void frmStatistik::exportieren() {
 void frmStatistik::zurueck() {
     if (verlassen_)
         return;
-    if (const Dateiergebnis e = OptionenSpeichern(*d_.zustand); !e)
+    if (const Dateiergebnis e = d_.zustand->ablage->optionenSpeichern(*d_.zustand); !e)
         d_.meldungen->zeigen(speicherfehlerText(e));
     weiterZu(Ziel::Hauptmenue);
 }

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "core/Rundung.h"
 #include "core/Uhr.h"
@@ -18,6 +18,9 @@ namespace {
 const QString zuWenigGueltig = QStringLiteral(
     "Zum Abspeichern einer Trainingseinheit müssen mindestens 4 gültige Reaktionen vorliegen.");
 QString nichtGespeichert(const Dateiergebnis& fehler) {
+    // Kept on this computer for a database out of reach: nothing is lost, the user learns where.
+    if (fehler.fehler == Dateifehler::Zwischengespeichert)
+        return dateifehlerGrund(fehler);
     return QStringLiteral("Das Ergebnis konnte nicht gespeichert werden.\r\n\r\n") +
            dateifehlerZusatz(fehler);
 }
@@ -128,7 +131,7 @@ void frmSpeichern::nein() {
 void frmSpeichern::laufSpeichern() {
     ProgrammZustand& z = *d_.zustand;
     // Without the stored runs as they are on disk, writing the file would lose them.
-    if (const Dateiergebnis e = ErgebnisseLaden(z); !e) {
+    if (const Dateiergebnis e = z.ablage->ergebnisseLaden(z); !e) {
         d_.meldungen->zeigen(nichtGespeichert(e));
         return;
     }
@@ -137,7 +140,7 @@ void frmSpeichern::laufSpeichern() {
         d_.meldungen->zeigen(meldung);
     if (!ergebnis.angehaengt)
         return;
-    if (const Dateiergebnis e = ErgebnisseSpeichern(z); !e)
+    if (const Dateiergebnis e = z.ablage->ergebnisseSpeichern(z); !e)
         d_.meldungen->zeigen(nichtGespeichert(e));
 }
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/Kennung.h"
 #include "core/ProgrammZustand.h"
 #include "dienste/Dienste.h"
@@ -45,18 +45,30 @@ QString listeVollText() {
         .arg(Personen::Kapazitaet);
 }
 
+// Training the person was refused: another computer sharing the database trains it now.
+QString nichtTrainierbarText(const QString& kennung, const Dateiergebnis& e) {
+    if (e.fehler == Dateifehler::Belegt)
+        return QStringLiteral(
+                   "%1 trainiert gerade am Trainingscomputer „%2“.\r\nSolange das Training dort "
+                   "läuft, kann %1 hier nicht trainieren.")
+            .arg(kennung, e.zusatz);
+    return lesefehlerText(e);
+}
+
 }  // namespace
 
 HauptmenueAblauf::HauptmenueAblauf(ProgrammZustand& z, Meldungen& m) : z_(z), m_(m) {}
 
 QString HauptmenueAblauf::laden() {
+    // Back in the menu: a training begun here is over.
+    z_.ablage->trainingBeenden();
     z_.NeueKennungEingegeben = 0;
     gemeldeterListenfehler_ = {};
-    PersonenzahlLaden(z_);
+    z_.ablage->personenzahlLaden(z_);
     Dateiergebnis gelesen;
     if (z_.personen.AnzahlPersonen > 0) {
-        PersonenlisteLaden(z_);
-        gelesen = ErgebnisseLaden(z_);
+        z_.ablage->personenlisteLaden(z_);
+        gelesen = z_.ablage->ergebnisseLaden(z_);
     }
     if (!z_.personenlisteLesbar) {
         // Whatever was read of an unreadable list is not shown: no persons, none current.
@@ -64,7 +76,7 @@ QString HauptmenueAblauf::laden() {
         z_.personen.Personenkennung.clear();
         z_.ergebnisse.leeren();
     }
-    const Dateiergebnis optionen = OptionenLaden(z_);
+    const Dateiergebnis optionen = z_.ablage->optionenLaden(z_);
     if (gelesen)
         gelesen = optionen;
     if (!z_.personenlisteLesbar)
@@ -102,8 +114,8 @@ bool HauptmenueAblauf::fokusVerloren() {
         return false;
     // The identifier stays unconfirmed; only its data are read, and only when it can name files.
     if (kennungBrauchbar(z_.personen.Personenkennung)) {
-        OptionenLaden(z_);
-        ErgebnisseLaden(z_);
+        z_.ablage->optionenLaden(z_);
+        z_.ablage->ergebnisseLaden(z_);
     }
     // The focus comes and goes without the user asking for a save: a failure already told is
     // not told again on every change of focus.
@@ -181,6 +193,12 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
         ausgang.fokus = Fokus::Trainingsknopf;
         return ausgang;
     }
+    if (training)
+        if (const Dateiergebnis e = z_.ablage->trainingBeginnen(z_); !e) {
+            m_.zeigen(nichtTrainierbarText(kennung, e));
+            ausgang.fokus = Fokus::Personenfeld;
+            return ausgang;
+        }
     ausgang.weiter = true;
     return ausgang;
 }
@@ -191,7 +209,7 @@ Dateiergebnis HauptmenueAblauf::personAnlegen() {
     const auto neu = static_cast<int16_t>(p.AnzahlPersonen + 1);
     p.AnzahlPersonen = neu;
     p.Personenliste[static_cast<size_t>(neu)] = p.Personenkennung;
-    if (const Dateiergebnis e = PersonenzahlUndListeSpeichern(z_, vorher); !e) {
+    if (const Dateiergebnis e = z_.ablage->personenzahlUndListeSpeichern(z_, vorher); !e) {
         // The files hold the old persons: so does the list in memory, nothing half created.
         p = vorher;
         return e;
@@ -202,8 +220,8 @@ Dateiergebnis HauptmenueAblauf::personAnlegen() {
 
 // Both loads run even when the first fails, so that no data of the person chosen before stay.
 Dateiergebnis HauptmenueAblauf::personendatenLaden() {
-    const Dateiergebnis optionen = OptionenLaden(z_);
-    const Dateiergebnis ergebnisse = ErgebnisseLaden(z_);
+    const Dateiergebnis optionen = z_.ablage->optionenLaden(z_);
+    const Dateiergebnis ergebnisse = z_.ablage->ergebnisseLaden(z_);
     return optionen ? ergebnisse : optionen;
 }
 
@@ -238,7 +256,7 @@ void HauptmenueAblauf::listeSpeichern(Meldung meldung) {
     // An unreadable list is never written; the user was told when the menu opened.
     if (!z_.personenlisteLesbar)
         return;
-    const Dateiergebnis e = PersonenlisteSpeichern(z_);
+    const Dateiergebnis e = z_.ablage->personenlisteSpeichern(z_);
     if (e) {
         gemeldeterListenfehler_ = {};
         return;

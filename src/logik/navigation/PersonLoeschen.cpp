@@ -2,13 +2,18 @@
 
 #include <QDir>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
 #include "logik/navigation/Texte.h"
 
 namespace {
 
 QString nichtGeloeschtText(const QString& kennung, const Dateiergebnis& fehler) {
+    if (fehler.fehler == Dateifehler::Belegt)
+        return QStringLiteral(
+                   "Der Datensatz zu %1 kann jetzt nicht gelöscht werden: %1 trainiert gerade am "
+                   "Trainingscomputer „%2“. Es wurde nichts verändert.")
+            .arg(kennung, fehler.zusatz);
     return QStringLiteral(
                "Der Datensatz zu %1 konnte nicht gelöscht werden; es wurde nichts verändert.\r\n"
                "Die Datei\r\n%2\r\nkonnte nicht entfernt werden.\r\n%3")
@@ -50,9 +55,10 @@ QString personLoeschen(ProgrammZustand& z) {
             z.LoeschPosition = static_cast<int16_t>(i);
 
     // Both files are set aside first: either both go or neither does, also across a crash.
-    Personendateiloeschung dateien(z);
+    const std::unique_ptr<Personenloeschung> loeschung = z.ablage->loeschungVorbereiten(z);
+    Personenloeschung& dateien = *loeschung;
     if (const Dateiergebnis e = dateien.beiseitelegen(); !e) {
-        PersonenlisteSpeichern(z);
+        z.ablage->personenlisteSpeichern(z);
         return nichtGeloeschtText(p.Personenkennung, e);
     }
 
@@ -65,7 +71,7 @@ QString personLoeschen(ProgrammZustand& z) {
     }
     p.Personenkennung.clear();
 
-    if (const Dateiergebnis e = PersonenzahlUndListeSpeichern(z, vorher); !e) {
+    if (const Dateiergebnis e = z.ablage->personenzahlUndListeSpeichern(z, vorher); !e) {
         // The person stays listed and current, with its files back in place.
         p = vorher;
         const bool zurueck = static_cast<bool>(dateien.zuruecklegen());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "core/Datenablage.h"
+#include "core/Ablage.h"
 #include "dienste/Dienste.h"
 
 namespace {
@@ -73,7 +73,7 @@ void Optionsregeln::oeffnen() {
     if (z_.Bildpfad.isEmpty())
         z_.Bildpfad = z_.StandardBildpfad;
 
-    const Dateiergebnis gelesen = OptionenLaden(z_);
+    const Dateiergebnis gelesen = z_.ablage->optionenLaden(z_);
     if (!gelesen)
         meldungen_.zeigen(nichtGelesen(gelesen));
     bildBeimOeffnenLaden();
@@ -84,8 +84,8 @@ void Optionsregeln::oeffnen() {
         // be read, it is left as it is: the user was told, and "&Weiter" stores what is shown.
         standardeinstellung();
         if (gelesen) {
-            if (const Dateiergebnis e = OptionenSpeichern(z_); e)
-                OptionenLaden(z_);
+            if (const Dateiergebnis e = z_.ablage->optionenSpeichern(z_); e)
+                z_.ablage->optionenLaden(z_);
             else
                 meldungen_.zeigen(nichtGespeichert(e));
         }
@@ -266,7 +266,7 @@ bool Optionsregeln::ableitenUndSpeichern() {
     lauf.ErfolgZuwachs = erfolgZuwachsBerechnen(o_);
     o_.Sollzeit = int16(Feld::Soll);
 
-    if (const Dateiergebnis e = OptionenSpeichern(z_); !e) {
+    if (const Dateiergebnis e = z_.ablage->optionenSpeichern(z_); !e) {
         meldungen_.zeigen(nichtGespeichert(e));
         return false;
     }

@@ -1,0 +1,200 @@
+// The PostgreSQL store on a local server: saving a run while 20 stations save at once, and
+// opening the statistics of the largest person (1000 runs of 1000 times) against the files.
+//
+// Usage (the server from the test scripts, on a Unix socket of its own):
+//   bash -c '. scripts/datenbankdienst.sh && datenbankdienst_einrichten &&
+//            build/bench/datenbank_bench [--last]; datenbankdienst_aufraeumen'
+//   --last   the same with a spinning process per core beside it
+// Goals: a save (the run's insert transaction) <= 20 ms at p99 with 20 stations saving at once;
+// loading the largest person's runs within the files' time + 50 ms (medians). Exit code 1 when a
+// goal is missed, 2 when the server is missing or a run was lost.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Benchhilfen.h"
+#include "Last.h"
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
+#include "adapter/datenbank/PgVerbindung.h"
+#include "adapter/datenbank/PostgresAblage.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+double msSeit(Uhr::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Uhr::now() - t0).count();
+}
+
+double rang(std::vector<double> ms, double anteil) {
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1,
+                       static_cast<size_t>(anteil * static_cast<double>(ms.size() - 1) + 0.5))];
+}
+
+std::vector<std::pair<QByteArray, QByteArray>> parameter(const QByteArray& db) {
+    return {{"host", qgetenv("GLITZER_PG_HOST")},
+            {"dbname", db},
+            {"user", qgetenv("GLITZER_PG_BENUTZER")}};
+}
+
+QByteArray lastmittel() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').value(0) : QByteArray("?");
+}
+
+constexpr int stationen = 20;
+constexpr int laeufeJeStation = 40;
+constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
+
+// Each station: load its person's runs, append one, save; the save timed.
+bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
+    std::vector<std::vector<double>> je(stationen);
+    std::atomic<int> bereit{0};
+    std::atomic<bool> fehler{false};
+    std::vector<std::thread> faeden;
+    for (int s = 0; s < stationen; ++s)
+        faeden.emplace_back([&, s] {
+            auto ablage = std::make_shared<PostgresAblage>(parameter(db),
+                                                           QStringLiteral("Station %1").arg(s));
+            ProgrammZustand z(QStringLiteral("/kein/programmordner"));
+            z.ablage = ablage;
+            if (!ablage->verbinden())
+                fehler = true;
+            z.personen.Personenkennung = QStringLiteral("Person %1").arg(s);
+            // All start together, so that the saves fall on each other.
+            ++bereit;
+            while (bereit < stationen)
+                std::this_thread::yield();
+            for (int i = 0; i < laeufeJeStation && !fehler; ++i) {
+                if (!ablage->ergebnisseLaden(z)) {
+                    fehler = true;
+                    break;
+                }
+                Ergebnisse& e = z.ergebnisse;
+                const int k = ++e.AnzahlMessungen;
+                e.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + i);
+                e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)] = zeitenJeLauf;
+                for (int t = 1; t <= zeitenJeLauf; ++t)
+                    e.Reaktionszeiten(k, t) = static_cast<int16_t>(200 + t);
+                const auto t0 = Uhr::now();
+                if (!ablage->ergebnisseSpeichern(z))
+                    fehler = true;
+                je[static_cast<size_t>(s)].push_back(msSeit(t0));
+            }
+        });
+    for (std::thread& f : faeden)
+        f.join();
+    for (const auto& ms : je)
+        speichern.insert(speichern.end(), ms.begin(), ms.end());
+    return !fehler;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bool mitLast = argc > 1 && QByteArray(argv[1]) == "--last";
+    if (qEnvironmentVariableIsEmpty("GLITZER_PG_HOST")) {
+        std::fprintf(stderr,
+                     "GLITZER_PG_HOST is not set: start the server with "
+                     "scripts/datenbankdienst.sh (see the top of this file)\n");
+        return 2;
+    }
+    const QByteArray db = "glitzer_bench_" + QByteArray::number(QCoreApplication::applicationPid());
+    PgVerbindung wartung(parameter("postgres"));
+    if (!wartung.sicherstellen() ||
+        !wartung.befehleAusfuehren(("create database " + db).constData())) {
+        std::fprintf(stderr, "cannot make the benchmark's database\n");
+        return 2;
+    }
+    std::vector<pid_t> last;
+    if (mitLast)
+        last = lastStarten();
+
+    int ergebnis = 0;
+    {
+        // The tables first, as the first station's start makes them.
+        PostgresAblage aufbau(parameter(db), QStringLiteral("Aufbau"));
+        if (!aufbau.verbinden()) {
+            std::fprintf(stderr, "cannot connect\n");
+            ergebnis = 2;
+        }
+    }
+    std::vector<double> speichern;
+    if (ergebnis == 0 && !stationenMessen(db, speichern))
+        ergebnis = 2;
+    if (ergebnis == 0) {
+        PgVerbindung v(parameter(db));
+        PgAntwort a;
+        if (!v.sicherstellen() || !v.ausfuehren("select count(*) from laeufe", {}, &a) ||
+            a.ganzzahl(0, 0) != stationen * laeufeJeStation) {
+            std::fprintf(stderr, "runs lost\n");
+            ergebnis = 2;
+        }
+    }
+
+    double dbMedian = 0;
+    double dateiMedian = 0;
+    if (ergebnis == 0) {
+        // The largest person, once in the database and once as a file.
+        QTemporaryDir ordner;
+        ProgrammZustand z(ordner.path());
+        QDir().mkpath(z.datenordner());
+        z.personen.Personenkennung = QStringLiteral("Voll");
+        vollFuellen(z.ergebnisse);
+        auto ablage = std::make_shared<PostgresAblage>(parameter(db), QStringLiteral("Statistik"));
+        if (!ablage->verbinden() || !ablage->ergebnisseSpeichern(z) || !ErgebnisseSpeichern(z))
+            ergebnis = 2;
+        const QByteArray erwartet = ergebnisseKodieren(z.ergebnisse);
+        std::vector<double> ausDb;
+        std::vector<double> ausDatei;
+        for (int i = 0; i < 15 && ergebnis == 0; ++i) {
+            auto t0 = Uhr::now();
+            if (!ablage->ergebnisseLaden(z) || ergebnisseKodieren(z.ergebnisse) != erwartet)
+                ergebnis = 2;
+            ausDb.push_back(msSeit(t0));
+            t0 = Uhr::now();
+            if (!ErgebnisseLaden(z))
+                ergebnis = 2;
+            ausDatei.push_back(msSeit(t0));
+        }
+        if (ergebnis == 0) {
+            dbMedian = rang(ausDb, 0.5);
+            dateiMedian = rang(ausDatei, 0.5);
+        }
+    }
+    if (mitLast)
+        lastBeenden(last);
+    wartung.befehleAusfuehren(("drop database " + db + " with (force)").constData());
+    if (ergebnis != 0)
+        return ergebnis;
+
+    const double p50 = rang(speichern, 0.5);
+    const double p99 = rang(speichern, 0.99);
+    const double hoechst = rang(speichern, 1.0);
+    std::printf("%s, load average %s\n",
+                mitLast ? "under added load (a spinning process per core)" : "no added load",
+                lastmittel().constData());
+    std::printf(
+        "save a run, %d stations at once, %zu saves: median %.2f ms, p99 %.2f ms, max %.2f ms"
+        " (goal p99 <= 20 ms)\n",
+        stationen, speichern.size(), p50, p99, hoechst);
+    std::printf(
+        "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
+        "(goal <= 50 ms), ratio %.2f\n",
+        dbMedian, dateiMedian, dbMedian - dateiMedian, dbMedian / dateiMedian);
+    const bool erreicht = p99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
+    std::printf("verdict: %s\n", erreicht ? "every goal met" : "a goal missed");
+    return erreicht ? 0 : 1;
+}

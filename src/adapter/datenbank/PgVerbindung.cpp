@@ -1,0 +1,122 @@
+#include "adapter/datenbank/PgVerbindung.h"
+
+namespace {
+
+QString einzeilig(const char* text) {
+    return QString::fromUtf8(text).simplified();
+}
+
+}  // namespace
+
+PgVerbindung::PgVerbindung(std::vector<std::pair<QByteArray, QByteArray>> parameter)
+    : parameter_(std::move(parameter)) {
+    QString dienst;
+    for (const auto& [schluessel, wert] : parameter_)
+        if (schluessel == "service")
+            dienst = QString::fromUtf8(wert);
+    bezeichnung_ = dienst.isEmpty() ? QStringLiteral("Datenbank")
+                                    : QStringLiteral("Datenbank (Dienst %1)").arg(dienst);
+}
+
+PgVerbindung::~PgVerbindung() {
+    if (c_)
+        PQfinish(c_);
+}
+
+bool PgVerbindung::verbunden() const {
+    return c_ && PQstatus(c_) == CONNECTION_OK;
+}
+
+Dateiergebnis PgVerbindung::sicherstellen(bool* neu) {
+    if (neu)
+        *neu = false;
+    // A connection the server ended (restarted, or the backend terminated) has said so on its
+    // socket: reading what is there finds it out without a round trip.
+    if (verbunden() && PQconsumeInput(c_) == 1 && PQconsumeInput(c_) == 1 && verbunden())
+        return Dateiergebnis::gelungen();
+    if (c_)
+        PQfinish(c_);
+    std::vector<const char*> schluessel;
+    std::vector<const char*> werte;
+    for (const auto& [s, w] : parameter_) {
+        schluessel.push_back(s.constData());
+        werte.push_back(w.constData());
+    }
+    schluessel.push_back(nullptr);
+    werte.push_back(nullptr);
+    c_ = PQconnectdbParams(schluessel.data(), werte.data(), 0);
+    if (!verbunden())
+        return fehlerDerVerbindung();
+    if (neu)
+        *neu = true;
+    // Notices (e.g. "relation already exists, skipping") are no concern of the user.
+    PQsetNoticeProcessor(
+        c_, [](void*, const char*) {}, nullptr);
+    return Dateiergebnis::gelungen();
+}
+
+Dateiergebnis PgVerbindung::fehlerDerVerbindung() const {
+    Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Verbindung, bezeichnung_);
+    e.zusatz = c_ ? einzeilig(PQerrorMessage(c_)) : QString();
+    return e;
+}
+
+Dateiergebnis PgVerbindung::ausfuehren(const char* sql, std::initializer_list<QByteArray> parameter,
+                                       PgAntwort* antwort) {
+    return ausfuehren(sql, std::vector<QByteArray>(parameter), antwort);
+}
+
+Dateiergebnis PgVerbindung::ausfuehren(const char* sql, const std::vector<QByteArray>& parameter,
+                                       PgAntwort* antwort) {
+    if (!verbunden())
+        return fehlerDerVerbindung();
+    std::vector<const char*> werte;
+    werte.reserve(parameter.size());
+    for (const QByteArray& p : parameter)
+        werte.push_back(p.constData());  // never SQL's NULL: an empty text is ""
+    return auswerten(PQexecParams(c_, sql, static_cast<int>(werte.size()), nullptr, werte.data(),
+                                  nullptr, nullptr, 0),
+                     antwort);
+}
+
+Dateiergebnis PgVerbindung::befehleAusfuehren(const char* sql) {
+    if (!verbunden())
+        return fehlerDerVerbindung();
+    return auswerten(PQexec(c_, sql), nullptr);
+}
+
+Dateiergebnis PgVerbindung::auswerten(PGresult* r, PgAntwort* antwort) {
+    PgAntwort ergebnis(r);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        if (antwort)
+            *antwort = ergebnis;
+        return Dateiergebnis::gelungen();
+    }
+    if (!verbunden())
+        return fehlerDerVerbindung();
+    Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Datenbank, bezeichnung_);
+    const char* meldung = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    e.zusatz = einzeilig(meldung ? meldung : PQerrorMessage(c_));
+    return e;
+}
+
+int PgVerbindung::serverprozess() const {
+    return c_ ? PQbackendPID(c_) : 0;
+}
+
+QByteArray pgZahl(long long wert) {
+    return QByteArray::number(wert);
+}
+
+QByteArray pgKommazahl(double wert) {
+    return QByteArray::number(wert, 'g', 17);
+}
+
+QByteArray pgBytea(const QByteArray& bytes) {
+    return QByteArrayLiteral("\\x") + bytes.toHex();
+}
+
+QByteArray pgByteaLesen(const QByteArray& text) {
+    return text.startsWith("\\x") ? QByteArray::fromHex(text.mid(2)) : QByteArray();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Dateiergebnis.h"
+
+// One answer of the server; empty (no rows) when the command failed.
+class PgAntwort {
+public:
+    PgAntwort() = default;
+    explicit PgAntwort(PGresult* r) : r_(r, PQclear) {}
+
+    int zeilen() const { return r_ ? PQntuples(r_.get()) : 0; }
+    bool leer(int zeile, int spalte) const { return PQgetisnull(r_.get(), zeile, spalte) != 0; }
+    QByteArray bytes(int zeile, int spalte) const {
+        return QByteArray(PQgetvalue(r_.get(), zeile, spalte),
+                          PQgetlength(r_.get(), zeile, spalte));
+    }
+    QString text(int zeile, int spalte) const { return QString::fromUtf8(bytes(zeile, spalte)); }
+    long long ganzzahl(int zeile, int spalte) const { return bytes(zeile, spalte).toLongLong(); }
+
+private:
+    std::shared_ptr<PGresult> r_;
+};
+
+// A connection to the PostgreSQL server through libpq, with commands that report what failed as
+// a Dateiergebnis. Parameters go separately from the command text (never spliced into it), all
+// as text (none is ever SQL's NULL).
+class PgVerbindung {
+public:
+    // `parameter`: libpq connection keywords and values, e.g. {"service", "glitzer"}.
+    explicit PgVerbindung(std::vector<std::pair<QByteArray, QByteArray>> parameter);
+    ~PgVerbindung();
+    PgVerbindung(const PgVerbindung&) = delete;
+    PgVerbindung& operator=(const PgVerbindung&) = delete;
+
+    // Connects, or connects again after the connection was lost. `neu` tells whether a new
+    // session began (then the session's locks and settings are gone).
+    Dateiergebnis sicherstellen(bool* neu = nullptr);
+    bool verbunden() const;
+
+    // Runs one command. `antwort` gets the rows of a query.
+    Dateiergebnis ausfuehren(const char* sql, std::initializer_list<QByteArray> parameter = {},
+                             PgAntwort* antwort = nullptr);
+    Dateiergebnis ausfuehren(const char* sql, const std::vector<QByteArray>& parameter,
+                             PgAntwort* antwort = nullptr);
+
+    // Runs several commands without parameters at once (a step of the schema).
+    Dateiergebnis befehleAusfuehren(const char* sql);
+
+    // Runs `arbeit` (returning a Dateiergebnis) in one transaction: committed when it succeeds,
+    // rolled back when it fails.
+    template <typename Arbeit>
+    Dateiergebnis transaktion(Arbeit arbeit) {
+        if (Dateiergebnis e = ausfuehren("begin"); !e)
+            return e;
+        Dateiergebnis e = arbeit();
+        if (!e) {
+            ausfuehren("rollback");
+            return e;
+        }
+        return ausfuehren("commit");
+    }
+
+    // The server's process serving this connection (to find it in pg_stat_activity).
+    int serverprozess() const;
+    PGconn* roh() const { return c_; }
+
+    // What the database is to the user in messages ("Datenbank (Dienst glitzer)").
+    QString bezeichnung() const { return bezeichnung_; }
+
+private:
+    Dateiergebnis fehlerDerVerbindung() const;
+    Dateiergebnis auswerten(PGresult* r, PgAntwort* antwort);
+
+    std::vector<std::pair<QByteArray, QByteArray>> parameter_;
+    PGconn* c_ = nullptr;
+    QString bezeichnung_;
+};
+
+// Values to and from the server's text form.
+QByteArray pgZahl(long long wert);
+QByteArray pgKommazahl(double wert);  // exact: 17 significant digits
+QByteArray pgBytea(const QByteArray& bytes);
+QByteArray pgByteaLesen(const QByteArray& text);

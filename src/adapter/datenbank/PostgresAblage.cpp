@@ -1,0 +1,504 @@
+#include "adapter/datenbank/PostgresAblage.h"
+
+#include <QUuid>
+#include <algorithm>
+
+#include "core/ProgrammZustand.h"
+#include "adapter/datenbank/Datenbankwahl.h"
+#include "adapter/datenbank/Schema.h"
+
+namespace {
+
+// The classes of the program's advisory locks (first key): a person trained or being deleted
+// (second key: its number), and the adding of runs to one person within a transaction.
+constexpr const char* sperreVersuchen = "select pg_try_advisory_lock(4711, $1::integer)";
+constexpr const char* sperreLoesen = "select pg_advisory_unlock(4711, $1::integer)";
+constexpr const char* sperreLaeufe = "select pg_advisory_xact_lock(4712, hashtext($1))";
+
+std::vector<QString> listeAus(const Personen& p) {
+    std::vector<QString> liste;
+    const int anzahl = std::clamp<int>(p.AnzahlPersonen, 0, Personen::Kapazitaet);
+    for (int i = 1; i <= anzahl; ++i)
+        liste.push_back(p.Personenliste[static_cast<size_t>(i)]);
+    return liste;
+}
+
+bool enthaelt(const std::vector<QString>& liste, const QString& kennung) {
+    return std::find(liste.begin(), liste.end(), kennung) != liste.end();
+}
+
+QByteArray zeitenAlsFeld(const Ergebnisse& e, int k, int n) {
+    QByteArray feld = "{";
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            feld += ',';
+        feld += QByteArray::number(e.Reaktionszeiten(k, i));
+    }
+    return feld + '}';
+}
+
+int16_t kurz(const PgAntwort& a, int zeile, int spalte) {
+    return static_cast<int16_t>(a.ganzzahl(zeile, spalte));
+}
+
+// The times from the array's text form "{1,-2,3}" into run k, at most MaxReaktionen; returns how
+// many. Read by hand: a person's statistics read up to a million of them.
+int zeitenLesen(const QByteArray& feld, Ergebnisse& e, int k) {
+    int n = 0;
+    int wert = 0;
+    bool negativ = false;
+    bool ziffern = false;
+    for (const char c : feld) {
+        if (c >= '0' && c <= '9') {
+            wert = wert * 10 + (c - '0');
+            ziffern = true;
+        } else if (c == '-') {
+            negativ = true;
+        } else if (c == ',' || c == '}') {
+            if (ziffern && n < Ergebnisse::MaxReaktionen)
+                e.Reaktionszeiten(k, ++n) = static_cast<int16_t>(negativ ? -wert : wert);
+            wert = 0;
+            negativ = false;
+            ziffern = false;
+        }
+    }
+    return n;
+}
+
+double kommazahl(const PgAntwort& a, int zeile, int spalte) {
+    return a.bytes(zeile, spalte).toDouble();
+}
+
+class Datenbankloeschung : public Personenloeschung {
+public:
+    Datenbankloeschung(PostgresAblage& ablage, QString kennung)
+        : ablage_(ablage), kennung_(std::move(kennung)) {}
+    ~Datenbankloeschung() override { freigeben(); }
+
+    // Nothing is moved: the person's data go with it from the list, in the list's transaction.
+    // Until then the person is locked, so no other station begins to train it.
+    Dateiergebnis beiseitelegen() override {
+        if (kennung_.isEmpty())
+            return Dateiergebnis::gelungen();
+        Dateiergebnis e = ablage_.personSperren(kennung_);
+        gesperrt_ = static_cast<bool>(e);
+        return e;
+    }
+    Dateiergebnis zuruecklegen() override {
+        freigeben();
+        return Dateiergebnis::gelungen();
+    }
+    // Also the data of an identifier that was not in the list.
+    Dateiergebnis entfernen() override {
+        Dateiergebnis e;
+        if (!kennung_.isEmpty())
+            e = ablage_.verbindung().transaktion([this]() -> Dateiergebnis {
+                if (Dateiergebnis f = ablage_.verbindung().ausfuehren(
+                        "delete from einstellungen where kennung = $1", {kennung_.toUtf8()});
+                    !f)
+                    return f;
+                return ablage_.verbindung().ausfuehren("delete from laeufe where kennung = $1",
+                                                       {kennung_.toUtf8()});
+            });
+        freigeben();
+        return e;
+    }
+
+private:
+    void freigeben() {
+        if (gesperrt_)
+            ablage_.personFreigeben(kennung_);
+        gesperrt_ = false;
+    }
+
+    PostgresAblage& ablage_;
+    QString kennung_;
+    bool gesperrt_ = false;
+};
+
+}  // namespace
+
+QString spoolordner(const QString& datenordner) {
+    return datenordner + QStringLiteral("/Datenbank-Warteschlange");
+}
+
+PostgresAblage::PostgresAblage(std::vector<std::pair<QByteArray, QByteArray>> verbindung,
+                               QString station)
+    : v_(std::move(verbindung)), station_(std::move(station)) {}
+
+std::shared_ptr<PostgresAblage> PostgresAblage::ausWahl(const Datenbankwahl& wahl) {
+    return std::make_shared<PostgresAblage>(
+        std::vector<std::pair<QByteArray, QByteArray>>{
+            {"service", wahl.dienst.toUtf8()}, {"fallback_application_name", "Glitzertupfjagen"}},
+        wahl.station);
+}
+
+QString PostgresAblage::nichtErreichbarText(const Dateiergebnis& e) {
+    return QStringLiteral(
+               "Die %1 kann nicht geöffnet werden.\r\n%2\r\nDas Programm wird beendet; die "
+               "Daten liegen in der Datenbank, nicht auf diesem Computer. Bitte wenden Sie sich "
+               "an die Administration.")
+        .arg(e.datei, dateifehlerGrund(e));
+}
+
+Dateiergebnis PostgresAblage::verbinden() {
+    if (Dateiergebnis e = v_.sicherstellen(); !e)
+        return e;
+    if (Dateiergebnis e = schemaEinrichten(v_); !e)
+        return e;
+    return v_.ausfuehren(
+        "insert into stationen (name, serverprozess) values ($1, pg_backend_pid()) "
+        "on conflict (name) do update set serverprozess = excluded.serverprozess",
+        {station_.toUtf8()});
+}
+
+Dateiergebnis PostgresAblage::bereit() {
+    bool neu = false;
+    if (Dateiergebnis e = v_.sicherstellen(&neu); !e)
+        return e;
+    if (!neu)
+        return Dateiergebnis::gelungen();
+    // A new session holds none of the old one's locks.
+    sperren_.clear();
+    trainiert_.clear();
+    return verbinden();
+}
+
+Dateiergebnis PostgresAblage::optionenLaden(ProgrammZustand& z) {
+    const QString& kennung = z.personen.Personenkennung;
+    if (kennung.isEmpty())
+        return Dateiergebnis::gelungen();
+    PgAntwort a;
+    Dateiergebnis e = bereit();
+    if (e)
+        e = v_.ausfuehren("select datensatz from einstellungen where kennung = $1",
+                          {kennung.toUtf8()}, &a);
+    // Filled also when nothing could be read, so that a person never takes over the settings of
+    // the one chosen before.
+    optionenDekodieren(e && a.zeilen() == 1 ? pgByteaLesen(a.bytes(0, 0)) : QByteArray(),
+                       z.optionen);
+    return e;
+}
+
+Dateiergebnis PostgresAblage::optionenSpeichern(ProgrammZustand& z) {
+    const QString& kennung = z.personen.Personenkennung;
+    if (kennung.isEmpty())
+        return Dateiergebnis::gelungen();
+    if (Dateiergebnis e = bereit(); !e)
+        return e;
+    return v_.ausfuehren(
+        "insert into einstellungen (kennung, datensatz) values ($1, $2) "
+        "on conflict (kennung) do update set datensatz = excluded.datensatz",
+        {kennung.toUtf8(), pgBytea(optionenKodieren(z.optionen))});
+}
+
+Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
+    const QString& kennung = z.personen.Personenkennung;
+    if (kennung.isEmpty())
+        return Dateiergebnis::gelungen();
+    spoolAusliefern(z.datenordner());
+    PgAntwort a;
+    const auto abfragen = [&]() -> Dateiergebnis {
+        if (Dateiergebnis f = bereit(); !f)
+            return f;
+        return v_.ausfuehren(
+            "select datum, uhrzeit, median, naechste_sollzeit, reservewert, mittelwert, "
+            "standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten from laeufe "
+            "where kennung = $1 order by nummer limit $2",
+            {kennung.toUtf8(), pgZahl(Ergebnisse::Kapazitaet)}, &a);
+    };
+    Dateiergebnis e = abfragen();
+    // A connection found dead is made anew once.
+    if (e.fehler == Dateifehler::Verbindung)
+        e = abfragen();
+    // The server went away during a run: the runs loaded before it are still the person's, and
+    // the run that ended can be appended to them and kept until the server is back.
+    if (e.fehler == Dateifehler::Verbindung && geladenFuer_ == kennung &&
+        z.ergebnisse.AnzahlMessungen == geladen_)
+        return Dateiergebnis::gelungen();
+    Ergebnisse& erg = z.ergebnisse;
+    erg.leeren();
+    geladenFuer_.clear();
+    geladen_ = 0;
+    if (!e)
+        return e;
+    for (int zeile = 0; zeile < a.zeilen(); ++zeile) {
+        const int k = zeile + 1;
+        const auto k_ = static_cast<size_t>(k);
+        erg.Datum[k_] = kommazahl(a, zeile, 0);
+        erg.Uhrzeit[k_] = kommazahl(a, zeile, 1);
+        erg.Median[k_] = kurz(a, zeile, 2);
+        erg.NaechsteSollzeit[k_] = kurz(a, zeile, 3);
+        erg.Reservewert[k_] = kurz(a, zeile, 4);
+        erg.Mittelwert[k_] = kommazahl(a, zeile, 5);
+        erg.Standardabweichung[k_] = kommazahl(a, zeile, 6);
+        erg.Auslassungen[k_] = kurz(a, zeile, 7);
+        erg.Fehlerrueckmeldungen[k_] = kurz(a, zeile, 8);
+        const int n = zeitenLesen(a.bytes(zeile, 9), erg, k);
+        erg.AnzahlGueltigerReaktionen[k_] = static_cast<int16_t>(n);
+    }
+    erg.AnzahlMessungen = static_cast<int16_t>(a.zeilen());
+    geladenFuer_ = kennung;
+    geladen_ = a.zeilen();
+    return Dateiergebnis::gelungen();
+}
+
+Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Ergebnisse& erg,
+                                              int von, int bis,
+                                              const std::vector<QByteArray>& herkunft) {
+    const QByteArray name = kennung.toUtf8();
+    return v_.transaktion([&]() -> Dateiergebnis {
+        // One station at a time numbers the person's next run.
+        if (Dateiergebnis f = v_.ausfuehren(sperreLaeufe, {name}); !f)
+            return f;
+        for (int k = von; k <= bis; ++k) {
+            const auto k_ = static_cast<size_t>(k);
+            const int n =
+                std::clamp<int>(erg.AnzahlGueltigerReaktionen[k_], 0, Ergebnisse::MaxReaktionen);
+            if (Dateiergebnis f = v_.ausfuehren(
+                    "insert into laeufe (kennung, nummer, datum, uhrzeit, median, "
+                    "naechste_sollzeit, reservewert, mittelwert, standardabweichung, "
+                    "auslassungen, fehlerrueckmeldungen, zeiten, herkunft) "
+                    "select $1, coalesce(max(nummer), 0) + 1, $2, $3, $4, $5, $6, $7, $8, $9, "
+                    "$10, $11, $12 from laeufe where kennung = $1 "
+                    "on conflict (herkunft) do nothing",
+                    std::vector<QByteArray>{
+                        name, pgKommazahl(erg.Datum[k_]), pgKommazahl(erg.Uhrzeit[k_]),
+                        pgZahl(erg.Median[k_]), pgZahl(erg.NaechsteSollzeit[k_]),
+                        pgZahl(erg.Reservewert[k_]), pgKommazahl(erg.Mittelwert[k_]),
+                        pgKommazahl(erg.Standardabweichung[k_]), pgZahl(erg.Auslassungen[k_]),
+                        pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k, n),
+                        herkunft[static_cast<size_t>(k - von)]});
+                !f)
+                return f;
+        }
+        return Dateiergebnis::gelungen();
+    });
+}
+
+Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
+    const QString& kennung = z.personen.Personenkennung;
+    if (kennung.isEmpty())
+        return Dateiergebnis::gelungen();
+    const Ergebnisse& erg = z.ergebnisse;
+    // The runs loaded are stored already; those appended since are added after whatever other
+    // stations added meanwhile.
+    const int bereits = geladenFuer_ == kennung ? geladen_ : 0;
+    const int anzahl = std::clamp<int>(erg.AnzahlMessungen, 0, Ergebnisse::Kapazitaet);
+    if (anzahl <= bereits)
+        return Dateiergebnis::gelungen();
+    std::vector<QByteArray> herkunft;
+    for (int k = bereits + 1; k <= anzahl; ++k)
+        herkunft.push_back(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+
+    // Older waiting runs first, so that the runs keep their order where possible.
+    spoolAusliefern(z.datenordner());
+    Dateiergebnis e = bereit();
+    if (e)
+        e = laeufeEinfuegen(kennung, erg, bereits + 1, anzahl, herkunft);
+    // The connection may have died since the last command: once more on a new one. Should the
+    // first attempt have been committed after all, the marks keep the runs from being doubled.
+    if (e.fehler == Dateifehler::Verbindung) {
+        e = bereit();
+        if (e)
+            e = laeufeEinfuegen(kennung, erg, bereits + 1, anzahl, herkunft);
+    }
+    if (e.fehler == Dateifehler::Verbindung) {
+        Laufspool spool(spoolordner(z.datenordner()));
+        for (int k = bereits + 1; k <= anzahl; ++k)
+            if (const Dateiergebnis f =
+                    spool.ablegen(kennung, herkunft[static_cast<size_t>(k - bereits - 1)], erg, k);
+                !f)
+                return f;
+        geladenFuer_ = kennung;
+        geladen_ = anzahl;
+        Dateiergebnis gemerkt =
+            Dateiergebnis::mit(Dateifehler::Zwischengespeichert, spool.ordner());
+        gemerkt.zusatz = e.zusatz;
+        return gemerkt;
+    }
+    if (e) {
+        geladenFuer_ = kennung;
+        geladen_ = anzahl;
+    }
+    return e;
+}
+
+int PostgresAblage::spoolAusliefern(const QString& datenordner, QStringList* kennungen) {
+    const Laufspool spool(spoolordner(datenordner));
+    const QStringList wartende = spool.wartende();
+    if (wartende.isEmpty() || !bereit())
+        return 0;
+    int ausgeliefert = 0;
+    for (const QString& datei : wartende) {
+        Laufspool::Lauf lauf;
+        if (!Laufspool::lesen(datei, lauf))
+            continue;
+        if (!laeufeEinfuegen(lauf.kennung, lauf.ergebnisse, 1, 1, {lauf.herkunft}))
+            break;
+        Laufspool::entfernen(datei);
+        ++ausgeliefert;
+        if (kennungen && !kennungen->contains(lauf.kennung))
+            *kennungen << lauf.kennung;
+    }
+    return ausgeliefert;
+}
+
+Dateiergebnis PostgresAblage::personenzahlLaden(ProgrammZustand& z) {
+    PgAntwort a;
+    Dateiergebnis e = bereit();
+    if (e)
+        e = v_.ausfuehren("select count(*) from personen", {}, &a);
+    z.personenlisteLesbar = static_cast<bool>(e);
+    z.personenlisteFehler = e;
+    z.personen.AnzahlPersonen =
+        e ? static_cast<int16_t>(std::clamp<long long>(a.ganzzahl(0, 0), 0, Personen::Kapazitaet))
+          : 0;
+    return e;
+}
+
+Dateiergebnis PostgresAblage::personenlisteLaden(ProgrammZustand& z) {
+    Personen& p = z.personen;
+    PgAntwort liste;
+    PgAntwort aktuell;
+    Dateiergebnis e = bereit();
+    if (e)
+        e = v_.ausfuehren("select kennung from personen order by nummer limit $1",
+                          {pgZahl(Personen::Kapazitaet)}, &liste);
+    if (e)
+        e = v_.ausfuehren("select aktuelle_kennung from stationen where name = $1",
+                          {station_.toUtf8()}, &aktuell);
+    if (!e) {
+        z.personenlisteLesbar = false;
+        z.personenlisteFehler = e;
+        return e;
+    }
+    for (int i = 1; i <= Personen::Kapazitaet; ++i)
+        p.Personenliste[static_cast<size_t>(i)].clear();
+    for (int zeile = 0; zeile < liste.zeilen(); ++zeile)
+        p.Personenliste[static_cast<size_t>(zeile + 1)] = liste.text(zeile, 0);
+    p.AnzahlPersonen = static_cast<int16_t>(liste.zeilen());
+    p.Personenkennung = aktuell.zeilen() == 1 ? aktuell.text(0, 0) : QString();
+    return e;
+}
+
+Dateiergebnis PostgresAblage::personenlisteSpeichern(ProgrammZustand& z) {
+    if (!z.personenlisteLesbar)
+        return z.personenlisteFehler;
+    if (Dateiergebnis e = bereit(); !e)
+        return e;
+    return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
+                         {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
+}
+
+Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
+                                                            const Personen& vorher) {
+    if (!z.personenlisteLesbar)
+        return z.personenlisteFehler;
+    if (Dateiergebnis e = bereit(); !e)
+        return e;
+    // Only what changed here: persons other stations added or removed meanwhile stay as they are.
+    const std::vector<QString> neu = listeAus(z.personen);
+    const std::vector<QString> alt = listeAus(vorher);
+    return v_.transaktion([&]() -> Dateiergebnis {
+        for (const QString& kennung : neu)
+            if (!enthaelt(alt, kennung))
+                if (Dateiergebnis e = v_.ausfuehren(
+                        "insert into personen (kennung) values ($1) on conflict do nothing",
+                        {kennung.toUtf8()});
+                    !e)
+                    return e;
+        for (const QString& kennung : alt)
+            if (!enthaelt(neu, kennung))
+                for (const char* befehl : {"delete from personen where kennung = $1",
+                                           "delete from einstellungen where kennung = $1",
+                                           "delete from laeufe where kennung = $1"})
+                    if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
+                        return e;
+        return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
+                             {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
+    });
+}
+
+std::unique_ptr<Personenloeschung> PostgresAblage::loeschungVorbereiten(const ProgrammZustand& z) {
+    return std::make_unique<Datenbankloeschung>(*this, z.personen.Personenkennung);
+}
+
+Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
+    if (Dateiergebnis e = bereit(); !e)
+        return e;
+    for (Sperre& sperre : sperren_)
+        if (sperre.kennung == kennung) {
+            ++sperre.anzahl;
+            return Dateiergebnis::gelungen();
+        }
+    PgAntwort a;
+    // A person not (yet) in the list has nothing another station could be training.
+    if (Dateiergebnis e =
+            v_.ausfuehren("select nummer from personen where kennung = $1", {kennung.toUtf8()}, &a);
+        !e || a.zeilen() == 0)
+        return e;
+    const QByteArray nummer = a.bytes(0, 0);
+    if (Dateiergebnis e = v_.ausfuehren(sperreVersuchen, {nummer}, &a); !e)
+        return e;
+    if (a.bytes(0, 0) == "t") {
+        sperren_.push_back({kennung, nummer, 1});
+        return Dateiergebnis::gelungen();
+    }
+    Dateiergebnis belegt = Dateiergebnis::mit(Dateifehler::Belegt, v_.bezeichnung());
+    if (v_.ausfuehren("select s.name from pg_locks l join stationen s on s.serverprozess = l.pid "
+                      "where l.locktype = 'advisory' and l.classid = 4711 "
+                      "and l.objid = $1::bigint::oid and l.objsubid = 2 and l.granted",
+                      {nummer}, &a) &&
+        a.zeilen() > 0)
+        belegt.zusatz = a.text(0, 0);
+    else
+        belegt.zusatz = QStringLiteral("?");
+    return belegt;
+}
+
+void PostgresAblage::personFreigeben(const QString& kennung) {
+    for (auto it = sperren_.begin(); it != sperren_.end(); ++it) {
+        if (it->kennung != kennung)
+            continue;
+        if (--it->anzahl > 0)
+            return;
+        const QByteArray nummer = it->nummer;
+        sperren_.erase(it);
+        // Gone with the session anyway when the connection was lost.
+        v_.ausfuehren(sperreLoesen, {nummer});
+        return;
+    }
+}
+
+Dateiergebnis PostgresAblage::trainingBeginnen(const ProgrammZustand& z) {
+    const QString& kennung = z.personen.Personenkennung;
+    if (kennung == trainiert_)
+        return Dateiergebnis::gelungen();
+    trainingBeenden();
+    Dateiergebnis e = personSperren(kennung);
+    if (e)
+        trainiert_ = kennung;
+    return e;
+}
+
+void PostgresAblage::trainingBeenden() {
+    if (trainiert_.isEmpty())
+        return;
+    personFreigeben(trainiert_);
+    trainiert_.clear();
+}
+
+QString PostgresAblage::beimStartAufraeumen(const ProgrammZustand& z) {
+    QStringList kennungen;
+    const int anzahl = spoolAusliefern(z.datenordner(), &kennungen);
+    if (anzahl > 0)
+        return ausgeliefertText(anzahl, kennungen);
+    const int wartend = static_cast<int>(Laufspool(spoolordner(z.datenordner())).wartende().size());
+    if (wartend > 0)
+        return QStringLiteral(
+                   "%1 Trainingsergebnis(se) warten auf diesem Computer auf die Übertragung in die "
+                   "Datenbank; sie werden beim nächsten Speichern oder Programmstart übertragen.")
+            .arg(wartend);
+    return {};
+}

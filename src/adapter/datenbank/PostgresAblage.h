@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Ablage.h"
+#include "adapter/datenbank/Laufspool.h"
+#include "adapter/datenbank/PgVerbindung.h"
+
+struct Datenbankwahl;
+
+// Persons, settings and runs in a PostgreSQL database that several training computers
+// ("stations") share. Every save is one transaction; a run is added to the person's runs, never
+// written over them, so stations saving at once lose nothing. Each station keeps its own current
+// person. While a station trains a person it holds a lock on it in its database session, which
+// the server releases when the station's connection ends, also when the station dies: another
+// station cannot train or delete that person meanwhile and is told which station has it.
+class PostgresAblage : public Ablage {
+public:
+    // `verbindung`: libpq keywords and values; `station`: this computer's name.
+    PostgresAblage(std::vector<std::pair<QByteArray, QByteArray>> verbindung, QString station);
+
+    // The store a configuration chose (its libpq service).
+    static std::shared_ptr<PostgresAblage> ausWahl(const Datenbankwahl& wahl);
+
+    // Connects, creates or upgrades the tables and signs the station in. Fails when the server
+    // cannot be reached or refuses.
+    Dateiergebnis verbinden();
+
+    // The message telling that the database could not be opened at start.
+    static QString nichtErreichbarText(const Dateiergebnis& e);
+
+    Dateiergebnis optionenLaden(ProgrammZustand& z) override;
+    Dateiergebnis optionenSpeichern(ProgrammZustand& z) override;
+    // When the connection is lost, the runs this store loaded for the person before are kept
+    // (the run then ending is appended to them and waits in the spool).
+    Dateiergebnis ergebnisseLaden(ProgrammZustand& z) override;
+    // A run that cannot reach the server, also after connecting again, is kept in the spool
+    // (Dateifehler::Zwischengespeichert); the spool is delivered first.
+    Dateiergebnis ergebnisseSpeichern(ProgrammZustand& z) override;
+    Dateiergebnis personenzahlLaden(ProgrammZustand& z) override;
+    Dateiergebnis personenlisteLaden(ProgrammZustand& z) override;
+    Dateiergebnis personenlisteSpeichern(ProgrammZustand& z) override;
+    Dateiergebnis personenzahlUndListeSpeichern(ProgrammZustand& z,
+                                                const Personen& vorher) override;
+    std::unique_ptr<Personenloeschung> loeschungVorbereiten(const ProgrammZustand& z) override;
+    Dateiergebnis trainingBeginnen(const ProgrammZustand& z) override;
+    void trainingBeenden() override;
+    QString beimStartAufraeumen(const ProgrammZustand& z) override;
+
+    const QString& station() const { return station_; }
+    PgVerbindung& verbindung() { return v_; }
+
+    // Takes the person's lock for this station (several times: as often released), or says
+    // which station holds it. Used by training and deletion.
+    Dateiergebnis personSperren(const QString& kennung);
+    void personFreigeben(const QString& kennung);
+
+    // Delivers the runs waiting in the spool of the data folder; returns how many, and for whom.
+    int spoolAusliefern(const QString& datenordner, QStringList* kennungen = nullptr);
+
+private:
+    // Connected (again, after a loss) and signed in.
+    Dateiergebnis bereit();
+    // Adds runs von..bis of `e` to the person's runs in one transaction, each with its mark.
+    Dateiergebnis laeufeEinfuegen(const QString& kennung, const Ergebnisse& e, int von, int bis,
+                                  const std::vector<QByteArray>& herkunft);
+
+    PgVerbindung v_;
+    QString station_;
+    // The runs of which person were loaded, and how many: a save adds those beyond.
+    QString geladenFuer_;
+    int geladen_ = 0;
+    // The locks this session holds: identifier, the person's number it is taken on, how often.
+    struct Sperre {
+        QString kennung;
+        QByteArray nummer;
+        int anzahl = 0;
+    };
+    std::vector<Sperre> sperren_;
+    QString trainiert_;  // the person trained here now, locked
+};
+
+// The folder in the data folder where runs wait that could not reach the database.
+QString spoolordner(const QString& datenordner);

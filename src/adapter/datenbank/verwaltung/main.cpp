@@ -1,0 +1,111 @@
+// The administrator's tool for the database several training computers share:
+//   Glitzertupfjagen-Datenbank [--dienst NAME] [--station NAME] BEFEHL ...
+//     einrichten                     create the tables, or upgrade them to this version
+//     pruefen                        check what the database holds
+//     importieren DATENORDNER        move a data folder's persons in (all or none)
+//     exportieren DATENORDNER [KENNUNG]
+//                                    write all persons (or one) into a data folder as files
+// Without --dienst the service named in Glitzertupfjagen/datenbank.conf is used. --station names
+// whose current person is read from or written to list.dat.
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <cstdio>
+
+#include "adapter/datenbank/Datenbankwahl.h"
+#include "adapter/datenbank/PostgresAblage.h"
+#include "adapter/datenbank/Schema.h"
+#include "adapter/datenbank/Verwaltung.h"
+
+namespace {
+
+void ausgeben(const QString& text, FILE* wohin = stdout) {
+    std::fprintf(wohin, "%s\n", text.toLocal8Bit().constData());
+}
+
+int gebrauch() {
+    ausgeben(QStringLiteral(
+                 "Aufruf: Glitzertupfjagen-Datenbank [--dienst NAME] [--station NAME] BEFEHL\n"
+                 "  einrichten                         Tabellen anlegen oder aktualisieren\n"
+                 "  pruefen                            die Datenbank prüfen\n"
+                 "  importieren DATENORDNER            einen Datenordner einlesen\n"
+                 "  exportieren DATENORDNER [KENNUNG]  alle Personen (oder eine) als Dateien "
+                 "schreiben"),
+             stderr);
+    return 2;
+}
+
+int fehler(const Dateiergebnis& e) {
+    ausgeben(QStringLiteral("Fehler: %1\n%2").arg(e.datei, dateifehlerGrund(e)), stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList argumente = app.arguments().mid(1);
+    Datenbankwahl wahl;
+    QString station;
+    while (!argumente.isEmpty() && argumente.first().startsWith(QStringLiteral("--"))) {
+        const QString schalter = argumente.takeFirst();
+        if (argumente.isEmpty())
+            return gebrauch();
+        if (schalter == QStringLiteral("--dienst"))
+            wahl.dienst = argumente.takeFirst();
+        else if (schalter == QStringLiteral("--station"))
+            station = argumente.takeFirst();
+        else
+            return gebrauch();
+    }
+    if (argumente.isEmpty())
+        return gebrauch();
+    if (wahl.dienst.isEmpty()) {
+        wahl = datenbankWaehlen();
+        if (!wahl.fehler.isEmpty()) {
+            ausgeben(wahl.fehler, stderr);
+            return 1;
+        }
+        if (wahl.dienst.isEmpty()) {
+            ausgeben(QStringLiteral("Keine Datenbank gewählt: --dienst NAME angeben oder "
+                                    "Glitzertupfjagen/datenbank.conf anlegen."),
+                     stderr);
+            return 2;
+        }
+    }
+    wahl.station = station.isEmpty() ? QStringLiteral("Verwaltung") : station;
+    auto ablage = PostgresAblage::ausWahl(wahl);
+
+    const QString befehl = argumente.takeFirst();
+    QStringList bericht;
+    int ergebnis = 0;
+    if (befehl == QStringLiteral("einrichten") && argumente.isEmpty()) {
+        if (const Dateiergebnis e = ablage->verbinden(); !e)
+            return fehler(e);
+        bericht << QStringLiteral("Die Datenbank hat die Schema-Version %1.")
+                       .arg(aktuelleSchemaversion);
+    } else if (befehl == QStringLiteral("pruefen") && argumente.isEmpty()) {
+        const int probleme = datenbankPruefen(*ablage, bericht);
+        if (probleme < 0)
+            return fehler(ablage->verbinden());
+        bericht << (probleme == 0 ? QStringLiteral("Keine Probleme gefunden.")
+                                  : QStringLiteral("%1 Probleme gefunden.").arg(probleme));
+        ergebnis = probleme == 0 ? 0 : 1;
+    } else if (befehl == QStringLiteral("importieren") && argumente.size() == 1) {
+        if (const Dateiergebnis e = datenordnerImportieren(*ablage, argumente[0], bericht); !e) {
+            for (const QString& zeile : bericht)
+                ausgeben(zeile);
+            return fehler(e);
+        }
+    } else if (befehl == QStringLiteral("exportieren") &&
+               (argumente.size() == 1 || argumente.size() == 2)) {
+        if (const Dateiergebnis e =
+                datenordnerExportieren(*ablage, argumente[0], argumente.value(1), bericht);
+            !e)
+            return fehler(e);
+    } else {
+        return gebrauch();
+    }
+    for (const QString& zeile : bericht)
+        ausgeben(zeile);
+    return ergebnis;
+}

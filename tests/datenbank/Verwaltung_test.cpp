@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "core/Datenablage.h"
+#include "adapter/datenbank/Verwaltung.h"
+#include "tests/datenbank/Testdatenbank.h"
+
+namespace {
+
+QMap<QString, QByteArray> dateienIn(const QString& ordner) {
+    QMap<QString, QByteArray> dateien;
+    for (const QString& name : QDir(ordner).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(ordner + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        dateien[name] = f.readAll();
+    }
+    return dateien;
+}
+
+// A data folder as the program leaves it: three persons, one without runs, the current person.
+void datenordnerAnlegen(const QString& programmordner) {
+    ProgrammZustand z(programmordner);
+    ASSERT_TRUE(QDir().mkpath(z.datenordner()));
+    const QStringList kennungen = {"Anna", "Jürgen Ölmann", "ohne Läufe"};
+    for (const QString& kennung : kennungen) {
+        z.personen.Personenkennung = kennung;
+        OptionenZuruecksetzen(z.optionen, Standardwerte::fuerBildschirm(15360, 11520));
+        z.optionen.Sollzeit = static_cast<int16_t>(300 + kennung.size());
+        ASSERT_TRUE(OptionenSpeichern(z));
+        z.ergebnisse.leeren();
+        if (kennung != "ohne Läufe") {
+            for (int k = 1; k <= 3; ++k) {
+                z.ergebnisse.AnzahlMessungen = static_cast<int16_t>(k);
+                z.ergebnisse.Datum[k] = 46000 + k;
+                z.ergebnisse.Uhrzeit[k] = 0.25 + k / 100.0;
+                z.ergebnisse.Median[k] = static_cast<int16_t>(280 + k);
+                z.ergebnisse.Mittelwert[k] = 281.123456789 + k;
+                z.ergebnisse.Standardabweichung[k] = 12.5 / 3;
+                z.ergebnisse.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(10 * k);
+                for (int i = 1; i <= 10 * k; ++i)
+                    z.ergebnisse.Reaktionszeiten(k, i) = static_cast<int16_t>(200 + i * k);
+            }
+            ASSERT_TRUE(ErgebnisseSpeichern(z));
+        }
+        z.personen.AnzahlPersonen = static_cast<int16_t>(z.personen.AnzahlPersonen + 1);
+        z.personen.Personenliste[static_cast<size_t>(z.personen.AnzahlPersonen)] = kennung;
+    }
+    z.personen.Personenkennung = "Jürgen Ölmann";
+    ASSERT_TRUE(PersonenzahlSpeichern(z));
+    ASSERT_TRUE(PersonenlisteSpeichern(z));
+}
+
+}  // namespace
+
+// A data folder moved into the database and written out again is the same, byte for byte; a
+// second import of it changes nothing, and an export never writes over a file.
+TEST(Verwaltung, ImportUndExportGebenDieselbenBytes) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    QTemporaryDir programm;
+    datenordnerAnlegen(programm.path());
+    const QString quelle = programm.path() + "/Daten";
+    const auto vorher = dateienIn(quelle);
+    ASSERT_EQ(vorher.size(), 7);
+
+    PostgresAblage ablage(db.parameter(), "Empfang");
+    QStringList bericht;
+    ASSERT_TRUE(datenordnerImportieren(ablage, quelle, bericht))
+        << bericht.join("\n").toStdString();
+    EXPECT_EQ(dateienIn(quelle), vorher);  // only read
+
+    QTemporaryDir ziel;
+    ASSERT_TRUE(datenordnerExportieren(ablage, ziel.path() + "/Daten", QString(), bericht));
+    EXPECT_EQ(dateienIn(ziel.path() + "/Daten"), vorher);
+
+    // All or nothing: the persons are there already, nothing is added.
+    QStringList zweiter;
+    const Dateiergebnis doppelt = datenordnerImportieren(ablage, quelle, zweiter);
+    EXPECT_EQ(doppelt.fehler, Dateifehler::Datenbank);
+    EXPECT_TRUE(doppelt.zusatz.contains("Anna ist schon in der Datenbank"));
+    PgAntwort a;
+    ASSERT_TRUE(ablage.verbindung().ausfuehren("select count(*) from laeufe", {}, &a));
+    EXPECT_EQ(a.ganzzahl(0, 0), 6);
+
+    // One person into a folder that has other files; never over an existing file.
+    QTemporaryDir einzeln;
+    ASSERT_TRUE(datenordnerExportieren(ablage, einzeln.path(), "Anna", bericht));
+    EXPECT_EQ(dateienIn(einzeln.path()).value("Anna_Stats.dat"), vorher.value("Anna_Stats.dat"));
+    EXPECT_FALSE(QFile::exists(einzeln.path() + "/init.dat"));
+    EXPECT_FALSE(datenordnerExportieren(ablage, einzeln.path(), "Anna", bericht));
+    EXPECT_FALSE(datenordnerExportieren(ablage, ziel.path() + "/Daten", QString(), bericht));
+    EXPECT_EQ(dateienIn(ziel.path() + "/Daten"), vorher);
+
+    QStringList pruefung;
+    EXPECT_EQ(datenbankPruefen(ablage, pruefung), 0) << pruefung.join("\n").toStdString();
+    ASSERT_TRUE(
+        ablage.verbindung().ausfuehren("delete from laeufe where kennung = 'Anna' and nummer = 2"));
+    ASSERT_TRUE(
+        ablage.verbindung().ausfuehren("insert into einstellungen values ('Niemand', '\\x00')"));
+    EXPECT_EQ(datenbankPruefen(ablage, pruefung), 2);
+    EXPECT_TRUE(
+        pruefung.join("\n").contains("Anna: Die Trainings sind nicht lückenlos numeriert."));
+    EXPECT_TRUE(pruefung.join("\n").contains("Niemand: Daten ohne Eintrag in der Personenliste."));
+}
