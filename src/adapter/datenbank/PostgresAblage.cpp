@@ -3,9 +3,9 @@
 #include <QUuid>
 #include <algorithm>
 
-#include "core/ProgrammZustand.h"
 #include "adapter/datenbank/Datenbankwahl.h"
 #include "adapter/datenbank/Schema.h"
+#include "core/ProgrammZustand.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ std::vector<QString> listeAus(const Personen& p) {
 
 bool enthaelt(const std::vector<QString>& liste, const QString& kennung) {
     return std::find(liste.begin(), liste.end(), kennung) != liste.end();
-}
-
-QByteArray zeitenAlsFeld(const Ergebnisse& e, int k, int n) {
-    QByteArray feld = "{";
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1)
-            feld += ',';
-        feld += QByteArray::number(e.Reaktionszeiten(k, i));
-    }
-    return feld + '}';
 }
 
 int16_t kurz(const PgAntwort& a, int zeile, int spalte) {
@@ -117,6 +107,18 @@ private:
 };
 
 }  // namespace
+
+QByteArray zeitenAlsFeld(const Ergebnisse& e, int k) {
+    const int n = std::clamp<int>(e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)], 0,
+                                  Ergebnisse::MaxReaktionen);
+    QByteArray feld = "{";
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1)
+            feld += ',';
+        feld += QByteArray::number(e.Reaktionszeiten(k, i));
+    }
+    return feld + '}';
+}
 
 QString spoolordner(const QString& datenordner) {
     return datenordner + QStringLiteral("/Datenbank-Warteschlange");
@@ -253,8 +255,6 @@ Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Erge
             return f;
         for (int k = von; k <= bis; ++k) {
             const auto k_ = static_cast<size_t>(k);
-            const int n =
-                std::clamp<int>(erg.AnzahlGueltigerReaktionen[k_], 0, Ergebnisse::MaxReaktionen);
             if (Dateiergebnis f = v_.ausfuehren(
                     "insert into laeufe (kennung, nummer, datum, uhrzeit, median, "
                     "naechste_sollzeit, reservewert, mittelwert, standardabweichung, "
@@ -267,7 +267,7 @@ Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Erge
                         pgZahl(erg.Median[k_]), pgZahl(erg.NaechsteSollzeit[k_]),
                         pgZahl(erg.Reservewert[k_]), pgKommazahl(erg.Mittelwert[k_]),
                         pgKommazahl(erg.Standardabweichung[k_]), pgZahl(erg.Auslassungen[k_]),
-                        pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k, n),
+                        pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k),
                         herkunft[static_cast<size_t>(k - von)]});
                 !f)
                 return f;

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Ablage.h"
 #include "adapter/datenbank/Laufspool.h"
 #include "adapter/datenbank/PgVerbindung.h"
+#include "core/Ablage.h"
 
 struct Datenbankwahl;
 
@@ -16,6 +16,10 @@ struct Datenbankwahl;
 // person. While a station trains a person it holds a lock on it in its database session, which
 // the server releases when the station's connection ends, also when the station dies: another
 // station cannot train or delete that person meanwhile and is told which station has it.
+// Run k's valid reaction times as the text of a PostgreSQL array ("{312,287}"), the form of
+// the column laeufe.zeiten.
+QByteArray zeitenAlsFeld(const Ergebnisse& e, int k);
+
 class PostgresAblage : public Ablage {
 public:
     // `verbindung`: libpq keywords and values; `station`: this computer's name.

@@ -4,14 +4,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "adapter/datenbank/PostgresAblage.h"
+#include "adapter/datenbank/Schema.h"
 #include "core/Dateien.h"
 #include "core/Ergebnisse.h"
 #include "core/Kennung.h"
 #include "core/Optionen.h"
 #include "core/Personen.h"
 #include "core/ProgrammZustand.h"
-#include "adapter/datenbank/PostgresAblage.h"
-#include "adapter/datenbank/Schema.h"
 
 namespace {
 
@@ -31,18 +31,6 @@ Dateiergebnis datenbankfehler(PostgresAblage& ablage, const QString& text) {
     Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Datenbank, ablage.verbindung().bezeichnung());
     e.zusatz = text;
     return e;
-}
-
-QByteArray zeitenAlsFeld(const Ergebnisse& e, int k) {
-    const int n = std::clamp<int>(e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)], 0,
-                                  Ergebnisse::MaxReaktionen);
-    QByteArray feld = "{";
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1)
-            feld += ',';
-        feld += QByteArray::number(e.Reaktionszeiten(k, i));
-    }
-    return feld + '}';
 }
 
 Dateiergebnis personImportieren(PgVerbindung& v, const QString& ordner, const QString& kennung,
