@@ -6,8 +6,8 @@
 #                                listening only on a Unix socket in that folder (no TCP port) and
 #                                exports GLITZER_PG_HOST (the socket folder, libpq's host=) and
 #                                GLITZER_PG_BENUTZER (a superuser the tests log in as, trust)
-#   datenbankdienst_aufraeumen   (on exit, also after a failure) stops the server and removes the
-#                                folder
+#   datenbankdienst_aufraeumen   (on exit, also after a failure) stops the server, and any server
+#                                a test made for itself in the folder, and removes the folder
 #
 # PostgreSQL refuses to run as root. As root the server runs as the unprivileged system user
 # "postgres" (made by Debian's postgresql-common; "nobody" where it is missing) on a folder owned
@@ -88,6 +88,27 @@ datenbankdienst_einrichten() {
 }
 
 datenbankdienst_aufraeumen() {
+    # Servers that tests made for themselves in the folder (tests/datenbank/Eigenserver.h) end
+    # with their test; one left by a test killed outright is stopped here, by the process number
+    # its data folder names, and only when that process is still a server of that folder.
+    local kennung pid frist
+    local uebrig=()
+    for kennung in "${_datenbankdienst_ordner:-/nicht/da}"/*/daten/postmaster.pid; do
+        [ -f "$kennung" ] || continue
+        pid=$(head -n 1 "$kennung")
+        if [ -n "$pid" ] && tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null |
+            grep -qF -- "${kennung%/postmaster.pid}"; then
+            kill -INT "$pid" 2>/dev/null || true
+            uebrig+=("$pid")
+        fi
+    done
+    frist=$(($(date +%s) + 20))
+    for pid in "${uebrig[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$frist" ]; do
+            sleep 0.05
+        done
+        kill -9 "$pid" 2>/dev/null || true
+    done
     if [ -n "${_datenbankdienst_pid:-}" ]; then
         # SIGINT: the server's fast shutdown (disconnects the clients, no waiting for them).
         kill -INT "$_datenbankdienst_pid" 2>/dev/null || true

@@ -55,6 +55,15 @@ public:
     // Once at start, before the first read: completes or undoes what a save or a deletion cut
     // short by a crash left behind. Returns what the user should be told, or an empty text.
     virtual QString beimStartAufraeumen(const ProgrammZustand& z) = 0;
+
+    // What happened in the store that the user should learn of, since the last call (runs that
+    // waited on this computer and have now reached the database), or an empty text. Taken by the
+    // screens where a message may be shown; loads and saves themselves show nothing.
+    virtual QString hinweiseAbholen() = 0;
+
+    // Where the data are, in a sentence for the user (the Info message): the data folder, or the
+    // database and this computer's name there.
+    virtual QString datenortText(const ProgrammZustand& z) = 0;
 };
 
 // The data files of the data folder, as every program without a database configuration uses.

@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QtGlobal>
 
 #include "core/Ablage.h"
 #include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ public:
         liegengebliebeneSpeicherdateienEntfernen(z);
         unterbrocheneLoeschungenAbschliessen(z);
         return {};
+    }
+    QString hinweiseAbholen() override { return {}; }
+    QString datenortText(const ProgrammZustand& z) override {
+        // Where to look for a backup.
+        return QStringLiteral("Ihre Daten liegen in: ") + QDir::toNativeSeparators(z.datenordner());
     }
 };
 

@@ -77,10 +77,14 @@ QString dateifehlerGrund(const Dateiergebnis& e) {
         case Dateifehler::Datenbank:
             return QStringLiteral("Der Datenbankserver meldet: %1").arg(e.zusatz);
         case Dateifehler::Zwischengespeichert:
+            // `datei`: the folder where it waits; `zusatz`: why the database did not take it.
             return QStringLiteral(
-                "Die Verbindung zur Datenbank ist unterbrochen. Das Ergebnis ist auf diesem "
-                "Computer sicher zwischengespeichert und wird in die Datenbank übertragen, sobald "
-                "sie wieder erreichbar ist: beim nächsten Speichern oder Programmstart.");
+                       "Das Ergebnis konnte nicht in der Datenbank gespeichert werden, ist aber "
+                       "nicht verloren: Es ist auf diesem Computer im Ordner\r\n%1\r\nsicher "
+                       "zwischengespeichert und wird in die Datenbank übertragen, sobald sie es "
+                       "wieder annimmt: beim nächsten Speichern oder Programmstart.\r\n%2")
+                .arg(QDir::toNativeSeparators(e.datei), e.zusatz)
+                .trimmed();
         case Dateifehler::Belegt:
             return QStringLiteral("Die Person trainiert gerade am Trainingscomputer „%1“.")
                 .arg(e.zusatz);
@@ -90,25 +94,20 @@ QString dateifehlerGrund(const Dateiergebnis& e) {
     return QStringLiteral("Das System meldet den Fehler Nr. %1.").arg(e.fehlernummer);
 }
 
-namespace {
-
-// A database has no file to name: the message names the database.
-bool datenbankfehler(const Dateiergebnis& e) {
+bool betrifftDatenbank(const Dateiergebnis& e) {
     return e.fehler == Dateifehler::Verbindung || e.fehler == Dateifehler::Datenbank ||
            e.fehler == Dateifehler::Belegt || e.fehler == Dateifehler::Zwischengespeichert;
 }
 
-}  // namespace
-
 QString dateifehlerZusatz(const Dateiergebnis& e) {
-    if (datenbankfehler(e))
+    if (betrifftDatenbank(e))
         return QStringLiteral("%1: %2").arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Datei: %1\r\n%2")
         .arg(QDir::toNativeSeparators(e.datei), dateifehlerGrund(e));
 }
 
 QString speicherfehlerText(const Dateiergebnis& e) {
-    if (datenbankfehler(e))
+    if (betrifftDatenbank(e))
         return QStringLiteral("Die Daten konnten nicht in der %1 gespeichert werden.\r\n%2")
             .arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gespeichert werden.\r\n%2")
@@ -116,7 +115,7 @@ QString speicherfehlerText(const Dateiergebnis& e) {
 }
 
 QString lesefehlerText(const Dateiergebnis& e) {
-    if (datenbankfehler(e))
+    if (betrifftDatenbank(e))
         return QStringLiteral("Die Daten konnten nicht aus der %1 gelesen werden.\r\n%2")
             .arg(e.datei, dateifehlerGrund(e));
     return QStringLiteral("Die Datei\r\n%1\r\nkonnte nicht gelesen werden.\r\n%2")

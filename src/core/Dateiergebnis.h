@@ -44,6 +44,10 @@ struct Dateiergebnis {
     static Dateiergebnis ausFehlernummer(int fehlernummer, const QString& datei);
 };
 
+// Whether the failure concerns a database (then `datei` names the database, not a file, and a
+// message speaks of the database).
+bool betrifftDatenbank(const Dateiergebnis& ergebnis);
+
 // The German sentence naming the cause, e.g. "Der Datenträger ist voll."
 QString dateifehlerGrund(const Dateiergebnis& ergebnis);
 

@@ -16,12 +16,16 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QtEndian>
+#include <functional>
 
 #include "adapter/EreignisWarten.h"
 #include "app/Anwendung.h"
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
+#include "core/Optionen.h"
 #include "core/Ordnerlage.h"
+#include "tests/datenbank/Testdatenbank.h"
+#include "tests/datenbank/Teststation.h"
 #include "tests/support/TestUmgebung.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 
@@ -49,6 +53,8 @@ protected:
     void neuStarten() {
         alleFensterLoeschen();
         u.zustand = std::make_unique<ProgrammZustand>(ordnerlage());
+        if (ablageMachen)
+            u.zustand->ablage = ablageMachen();
         u.dienste.zustand = u.zustand.get();
         folge = std::make_unique<Bildschirmfolge>(u.dienste);
         u.dienste.navigator = folge.get();
@@ -111,6 +117,25 @@ protected:
     TestUmgebung u;
     std::unique_ptr<Bildschirmfolge> folge;
     bool beendet = false;
+    // The store each program start makes; unset: the data files.
+    std::function<std::shared_ptr<Ablage>()> ablageMachen;
+};
+
+// The road with the database store: each start connects as station "Raum 1", as the program
+// does with a configuration naming the database.
+class DatenbankTest : public GesamtablaufTest {
+protected:
+    DatenbankTest() {
+        if (!db.vorhanden())
+            return;
+        ablageMachen = [this]() -> std::shared_ptr<Ablage> {
+            std::shared_ptr<PostgresAblage> station = db.station(QStringLiteral("Raum 1"));
+            EXPECT_NE(station, nullptr);
+            return station ? std::shared_ptr<Ablage>(station) : dateiablage();
+        };
+        neuStarten();
+    }
+    Testdatenbank db;
 };
 
 // The same road for a program installed into a prefix P: P/bin has no Daten/ beside it, the
@@ -377,6 +402,116 @@ TEST_F(GesamtablaufTest, VerlaufsgrafikAusDemHauptmenue) {
                     .startsWith(QStringLiteral("Ergebnisverlauf über 3 Trainingseinheiten")));
     QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"), Qt::LeftButton);
     EXPECT_NE(aktiv("frmHauptmenü"), nullptr);
+}
+
+// The whole road on the database: the Info names the database and this station; a person saved
+// at another station is chosen, trains with key presses and clicks, the run is saved, statistics
+// and chart show both runs. The runs and settings are in the database, the data folder stays
+// empty.
+TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
+    TESTDATENBANK_NOETIG(db);
+    {
+        std::shared_ptr<PostgresAblage> andere = db.station(QStringLiteral("Empfang"));
+        ASSERT_NE(andere, nullptr);
+        Station empfang(andere);
+        empfang.listeLaden();
+        empfang.anlegen(QStringLiteral("Erika"));
+        empfang.laufSpeichern(300, 4);
+    }
+
+    ASSERT_TRUE(folge->oeffnen(Ziel::Instruktion));
+    ASSERT_TRUE(wartenBis("frmInstruktion"));
+    QWidget* instruktion = aktiv("frmInstruktion");
+    QTest::mouseClick(element<QAbstractButton>(instruktion, "cmdInfos"), Qt::LeftButton);
+    ASSERT_EQ(u.meldungen.texte.size(), 1);
+    EXPECT_TRUE(u.meldungen.texte[0].endsWith(
+        QStringLiteral("\r\n\r\nIhre Daten liegen in der Datenbank auf dem Server ") +
+        QString::fromUtf8(db.host()) +
+        QStringLiteral(", Port 5432. Dieser Trainingscomputer heißt dort „Raum 1“.")))
+        << u.meldungen.texte[0].toStdString();
+    QTest::mouseClick(element<QAbstractButton>(instruktion, "cmdVonInstruktionZuHauptmenü"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+
+    // The person is chosen from the list with the keyboard, not typed.
+    QWidget* menue = aktiv("frmHauptmenü");
+    QComboBox* personen = element<QComboBox>(menue, "cboPatientenkennungen");
+    personen->setFocus();
+    QTest::keyClick(personen, Qt::Key_Down);
+    ASSERT_EQ(personen->currentText(), QStringLiteral("Erika"));
+    QTest::mouseClick(element<QAbstractButton>(menue, "cmdVonHauptmenüZuTraining"), Qt::LeftButton);
+    QWidget* optionen = aktiv("frmOptionen");
+    ASSERT_NE(optionen, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+    eingeben(optionen, "txtAnzahlX", "4");
+    eingeben(optionen, "txtAnzahlY", "1");
+    eingeben(optionen, "txtPausenMin", "500");
+    eingeben(optionen, "txtPausenMax", "600");
+    eingeben(optionen, "txtPauseZwischenZeilen", "1000");
+    QTest::mouseClick(element<QAbstractButton>(optionen, "cmdVonOptionenZuTraining"),
+                      Qt::LeftButton);
+
+    QWidget* uebung = aktiv("frmÜbung");
+    ASSERT_NE(uebung, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+    QTest::keyClick(uebung, Qt::Key_Space);
+    for (int k = 1; k <= 4; ++k) {
+        QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
+        const auto gezeigt = [bild] { return bild->property("sichtbar").toBool(); };
+        for (int i = 0; i < 20 && !gezeigt(); ++i)
+            u.warten.naechsteAusfuehren();
+        ASSERT_TRUE(gezeigt()) << k;
+        u.uhr.ms += 250;
+        if (k % 2 == 1) {
+            QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(uebung, &taste);
+        } else {
+            QTest::mouseClick(bild, Qt::LeftButton);
+        }
+    }
+    ASSERT_TRUE(wartenBis("frmSpeichern"));
+    QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+    EXPECT_EQ(u.meldungen.texte.size(), 1) << u.meldungen.texte.join(" | ").toStdString();
+
+    QTest::mouseClick(element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuStatistik"),
+                      Qt::LeftButton);
+    QWidget* statistik = aktiv("frmStatistik");
+    ASSERT_NE(statistik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+    EXPECT_EQ(element<QLabel>(statistik, "lblÜberschrift")->text(),
+              QStringLiteral("Statistiken über 2 Trainingseinheiten"));
+    QTest::mouseClick(element<QAbstractButton>(statistik, "cmdVonStatistikZuHauptmenü"),
+                      Qt::LeftButton);
+    QTest::mouseClick(
+        element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuVerlaufsübersicht"),
+        Qt::LeftButton);
+    QWidget* grafik = aktiv("frmVerlaufsübersicht");
+    ASSERT_NE(grafik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+    EXPECT_TRUE(element<QLabel>(grafik, "lblÜberschrift")
+                    ->text()
+                    .startsWith(QStringLiteral("Ergebnisverlauf über 2 Trainingseinheiten")));
+    QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"), Qt::LeftButton);
+    ASSERT_NE(aktiv("frmHauptmenü"), nullptr);
+
+    // In the database: both runs, the new one with its four times; the settings of the run.
+    PgVerbindung v(db.parameter());
+    ASSERT_TRUE(v.sicherstellen());
+    PgAntwort laeufe;
+    ASSERT_TRUE(v.ausfuehren(
+        "select median, zeiten from laeufe where kennung = 'Erika' order by nummer", {}, &laeufe));
+    ASSERT_EQ(laeufe.zeilen(), 2);
+    EXPECT_EQ(laeufe.ganzzahl(0, 0), 300);
+    EXPECT_EQ(laeufe.ganzzahl(1, 0), 250);
+    EXPECT_EQ(laeufe.bytes(1, 1), QByteArray("{250,250,250,250}"));
+    PgAntwort einstellungen;
+    ASSERT_TRUE(v.ausfuehren("select datensatz from einstellungen where kennung = 'Erika'", {},
+                             &einstellungen));
+    ASSERT_EQ(einstellungen.zeilen(), 1);
+    Optionen gespeichert;
+    optionenDekodieren(pgByteaLesen(einstellungen.bytes(0, 0)), gespeichert);
+    EXPECT_EQ(gespeichert.AnzahlX, 4);
+    EXPECT_EQ(QDir(u.zustand->datenordner())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 }  // namespace

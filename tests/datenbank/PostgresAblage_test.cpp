@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 
 #include "adapter/datenbank/Datenbankwahl.h"
 #include "adapter/datenbank/Laufspool.h"
@@ -13,60 +14,12 @@
 #include "core/ProgrammZustand.h"
 #include "logik/navigation/HauptmenueAblauf.h"
 #include "logik/navigation/PersonLoeschen.h"
+#include "logik/navigation/Texte.h"
 #include "tests/datenbank/Testdatenbank.h"
+#include "tests/datenbank/Teststation.h"
 #include "tests/support/Fakes.h"
 
 namespace {
-
-// The program state of one station: no data folder, the database store.
-struct Station {
-    explicit Station(std::shared_ptr<PostgresAblage> a)
-        : ablage(std::move(a)), z(QStringLiteral("/kein/programmordner")) {
-        z.ablage = ablage;
-    }
-
-    void listeLaden() {
-        ASSERT_TRUE(ablage->personenzahlLaden(z));
-        ASSERT_TRUE(ablage->personenlisteLaden(z));
-    }
-    // Creates the person as the main menu does: appended to the list, count and list saved.
-    void anlegen(const QString& kennung) {
-        const Personen vorher = z.personen;
-        z.personen.AnzahlPersonen = static_cast<int16_t>(z.personen.AnzahlPersonen + 1);
-        z.personen.Personenliste[static_cast<size_t>(z.personen.AnzahlPersonen)] = kennung;
-        z.personen.Personenkennung = kennung;
-        ASSERT_TRUE(ablage->personenzahlUndListeSpeichern(z, vorher));
-    }
-    // Saves a run as the save screen does: load, append, save.
-    void laufSpeichern(int16_t median, int zeiten) {
-        ASSERT_TRUE(ablage->ergebnisseLaden(z));
-        Ergebnisse& e = z.ergebnisse;
-        const int k = ++e.AnzahlMessungen;
-        e.Reservewert[k] = e.Reservewert[k - 1];
-        e.Datum[k] = datumAlsTage(QDate(2026, 12, 17)) + k;
-        e.Uhrzeit[k] = uhrzeitAlsTagesbruchteil(QTime(9, 41, k % 60));
-        e.Median[k] = median;
-        e.NaechsteSollzeit[k] = static_cast<int16_t>(median + 7);
-        e.Mittelwert[k] = median + 1.0 / 3.0;
-        e.Standardabweichung[k] = 0.1 + k;
-        e.Auslassungen[k] = 3;
-        e.Fehlerrueckmeldungen[k] = -2;
-        e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten);
-        for (int i = 1; i <= zeiten; ++i)
-            e.Reaktionszeiten(k, i) = static_cast<int16_t>(median - 50 + i % 100);
-        ASSERT_TRUE(ablage->ergebnisseSpeichern(z));
-    }
-    std::vector<int16_t> mediane() {
-        EXPECT_TRUE(ablage->ergebnisseLaden(z));
-        std::vector<int16_t> m;
-        for (int k = 1; k <= z.ergebnisse.AnzahlMessungen; ++k)
-            m.push_back(z.ergebnisse.Median[static_cast<size_t>(k)]);
-        return m;
-    }
-
-    std::shared_ptr<PostgresAblage> ablage;
-    ProgrammZustand z;
-};
 
 class DatenbankAblage : public testing::Test {
 protected:
@@ -306,6 +259,83 @@ TEST(DatenbankOhneServer, NichtErreichbarIstEinFehlerMitDeutscherMeldung) {
     EXPECT_EQ(ablage.ergebnisseLaden(z).fehler, Dateifehler::Verbindung);
     EXPECT_FALSE(ablage.personenzahlLaden(z));
     EXPECT_FALSE(z.personenlisteLesbar);
+
+    // The messages speak of the database, not of a file.
+    z.personenlisteLesbar = true;
+    const QString loeschen = personLoeschen(z);
+    const QString unlesbar = personendatenUnlesbarText(z, ablage.ergebnisseLaden(z));
+    for (const QString& meldung : {loeschen, unlesbar}) {
+        EXPECT_FALSE(meldung.contains(QStringLiteral("Datei"))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Datenbank"))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")))
+            << meldung.toStdString();
+    }
+    EXPECT_TRUE(loeschen.startsWith(
+        QStringLiteral("Der Datensatz zu Anna konnte nicht gelöscht werden; es wurde nichts "
+                       "verändert.\r\nDatenbank: ")))
+        << loeschen.toStdString();
+}
+
+// A run waiting on this computer goes to the database with the next load or save, of whichever
+// person, and is told where the screens can show it: the save screen and the main menu.
+TEST_F(DatenbankAblage, WartenderLaufWirdBeimLadenUndSpeichernUebertragenUndGenannt) {
+    QTemporaryDir programm;
+    auto verbunden = db.station("Raum 1");
+    ASSERT_TRUE(verbunden);
+    Station a(verbunden, programm.path());
+    ASSERT_TRUE(QDir().mkpath(a.z.datenordner()));
+    a.listeLaden();
+    a.anlegen("Anna");
+    a.anlegen("Bert");
+    // A run of Anna as a save without the server leaves it.
+    const auto wartet = [&](int16_t median) {
+        Ergebnisse e;
+        e.leeren();
+        e.AnzahlMessungen = 1;
+        e.Datum[1] = datumAlsTage(QDate(2026, 12, 15));
+        e.Uhrzeit[1] = uhrzeitAlsTagesbruchteil(QTime(14, 30, 5));
+        e.Median[1] = median;
+        e.AnzahlGueltigerReaktionen[1] = 4;
+        ASSERT_TRUE(
+            Laufspool(spoolordner(a.z.datenordner()))
+                .ablegen("Anna", QUuid::createUuid().toByteArray(QUuid::WithoutBraces), e, 1));
+    };
+    const auto genannt = [](int median) {
+        return QStringLiteral(
+                   "Ein Trainingsergebnis, das wegen einer unterbrochenen Verbindung zur "
+                   "Datenbank auf diesem Computer zwischengespeichert war, ist jetzt in der "
+                   "Datenbank gespeichert:\r\nAnna: Training vom 15.12.2026 um 14:30:05 Uhr, "
+                   "Median %1 ms")
+            .arg(median);
+    };
+
+    wartet(301);
+    a.laufSpeichern(400, 4);  // Bert's run
+    EXPECT_EQ(a.ablage->hinweiseAbholen(), genannt(301));
+    EXPECT_EQ(a.ablage->hinweiseAbholen(), QString());
+
+    FakeMeldungen meldungen;
+    HauptmenueAblauf menue(a.z, meldungen);
+    wartet(302);
+    EXPECT_EQ(menue.laden(), genannt(302));
+    wartet(303);
+    menue.kennungGewaehlt("Anna");
+    EXPECT_TRUE(menue.aktion(HauptmenueAblauf::Aktion::Statistik).weiter);
+    EXPECT_EQ(meldungen.texte, QStringList{genannt(303)});
+    EXPECT_EQ(a.mediane(), (std::vector<int16_t>{301, 302, 303}));
+    EXPECT_TRUE(Laufspool(spoolordner(a.z.datenordner())).wartende().isEmpty());
+}
+
+// Many waiting runs are told by the first ten and a number.
+TEST(Laufspool, AusgeliefertNenntDieErstenZehnUndDenRest) {
+    QStringList laeufe;
+    for (int i = 1; i <= 12; ++i)
+        laeufe << QStringLiteral("Lauf %1").arg(i);
+    const QString text = ausgeliefertText(laeufe);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("12 Trainingsergebnisse, die wegen")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nLauf 9\r\nLauf 10\r\nund 2 weitere.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Lauf 11")));
 }
 
 // The connection dies while a run goes on and the server cannot be reached at its end: the run
@@ -327,8 +357,7 @@ TEST_F(DatenbankAblage, LaufBeiUnterbrochenerVerbindungWartetUndKommtGenauEinmal
     auto ablage = std::make_shared<PostgresAblage>(parameter, "Raum 3");
     ASSERT_TRUE(ablage->verbinden());
     QTemporaryDir programm;
-    Station a(ablage);
-    a.z.ordner = Ordnerlage::imProgrammordner(programm.path());
+    Station a(ablage, programm.path());
     ASSERT_TRUE(QDir().mkpath(a.z.datenordner()));
     a.listeLaden();
     a.anlegen("Anna");
@@ -349,13 +378,18 @@ TEST_F(DatenbankAblage, LaufBeiUnterbrochenerVerbindungWartetUndKommtGenauEinmal
     erreichbar(false);
     ASSERT_TRUE(ablage->ergebnisseLaden(a.z));  // what was loaded before stays
     EXPECT_EQ(a.z.ergebnisse.AnzahlMessungen, 2);
-    Ergebnisse& e = a.z.ergebnisse;
-    e.AnzahlMessungen = 3;
-    e.Median[3] = 302;
-    e.AnzahlGueltigerReaktionen[3] = 5;
-    const Dateiergebnis gemerkt = ablage->ergebnisseSpeichern(a.z);
+    const Dateiergebnis gemerkt = a.laufBeenden(302, 5);
     EXPECT_EQ(gemerkt.fehler, Dateifehler::Zwischengespeichert);
-    EXPECT_TRUE(dateifehlerGrund(gemerkt).contains(QStringLiteral("sicher zwischengespeichert")));
+    // Where it is kept, that it is not lost, and why the database did not take it.
+    const QString grund = dateifehlerGrund(gemerkt);
+    EXPECT_TRUE(grund.startsWith(
+        QStringLiteral("Das Ergebnis konnte nicht in der Datenbank gespeichert werden, ist aber "
+                       "nicht verloren: Es ist auf diesem Computer im Ordner\r\n") +
+        spoolordner(a.z.datenordner()) + QStringLiteral("\r\nsicher zwischengespeichert")))
+        << grund.toStdString();
+    EXPECT_TRUE(grund.contains(QStringLiteral(
+        "\r\nDatenbank: Der Datenbankserver ist nicht erreichbar.\r\nconnection to server")))
+        << grund.toStdString();
     const Laufspool spool(spoolordner(a.z.datenordner()));
     ASSERT_EQ(spool.wartende().size(), 1);
     const QStringList inDerWarteschlange = spool.wartende();
@@ -365,7 +399,15 @@ TEST_F(DatenbankAblage, LaufBeiUnterbrochenerVerbindungWartetUndKommtGenauEinmal
     // A copy of the file stands for a delivery cut short after the commit: it adds nothing.
     ASSERT_TRUE(QFile::copy(inDerWarteschlange[0], inDerWarteschlange[0] + ".kopie.lauf"));
     const QString bericht = ablage->beimStartAufraeumen(a.z);
-    EXPECT_TRUE(bericht.contains(QStringLiteral("Anna"))) << bericht.toStdString();
+    EXPECT_TRUE(
+        bericht.startsWith(QStringLiteral("Ein Trainingsergebnis, das wegen einer "
+                                          "unterbrochenen Verbindung")))
+        << bericht.toStdString();
+    EXPECT_TRUE(
+        bericht.endsWith(QStringLiteral("\r\nAnna: Training vom 20.12.2026 um 09:41:03 "
+                                        "Uhr, Median 302 ms")))
+        << bericht.toStdString();
+    EXPECT_EQ(ablage->hinweiseAbholen(), QString());  // told once
     EXPECT_TRUE(spool.wartende().isEmpty());
     auto b = station("Raum 4");
     ASSERT_TRUE(b);

@@ -5,9 +5,11 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-#include "core/Datenablage.h"
 #include "adapter/datenbank/Verwaltung.h"
+#include "core/Datenablage.h"
+#include "logik/navigation/HauptmenueAblauf.h"
 #include "tests/datenbank/Testdatenbank.h"
+#include "tests/support/Fakes.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ void datenordnerAnlegen(const QString& programmordner) {
                     z.ergebnisse.Reaktionszeiten(k, i) = static_cast<int16_t>(200 + i * k);
             }
             ASSERT_TRUE(ErgebnisseSpeichern(z));
+        } else {
+            ASSERT_TRUE(ErgebnisseLaden(z));  // as the main menu leaves it: an empty file
         }
         z.personen.AnzahlPersonen = static_cast<int16_t>(z.personen.AnzahlPersonen + 1);
         z.personen.Personenliste[static_cast<size_t>(z.personen.AnzahlPersonen)] = kennung;
@@ -54,7 +58,63 @@ void datenordnerAnlegen(const QString& programmordner) {
     ASSERT_TRUE(PersonenlisteSpeichern(z));
 }
 
+// The main menu's actions for persons that never trained: one created through "&Statistik"
+// (refused, no data yet), one through the training button, left without a run; then the
+// farewell's saves.
+void personenOhneLaeufeAnlegen(ProgrammZustand& z) {
+    FakeMeldungen meldungen;
+    HauptmenueAblauf menue(z, meldungen);
+    EXPECT_EQ(menue.laden(), QString());
+    menue.kennungGetippt("Nur angelegt");
+    EXPECT_FALSE(menue.aktion(HauptmenueAblauf::Aktion::Statistik).weiter);
+    menue.kennungGetippt("Leer");
+    EXPECT_TRUE(menue.aktion(HauptmenueAblauf::Aktion::Training).weiter);
+    EXPECT_EQ(menue.laden(), QString());
+    menue.beenden();
+    EXPECT_TRUE(z.ablage->optionenSpeichern(z));
+    EXPECT_TRUE(z.ablage->personenlisteSpeichern(z));
+}
+
 }  // namespace
+
+// Persons without runs: the same actions on the data files and on the database leave the same
+// bytes, the database's written out by the export; the data folder moved in and out again too.
+TEST(Verwaltung, PersonenOhneLaeufeGebenDieBytesDesDatenordners) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    QTemporaryDir mitDateien;
+    ProgrammZustand dateien(mitDateien.path());
+    ASSERT_TRUE(QDir().mkpath(dateien.datenordner()));
+    personenOhneLaeufeAnlegen(dateien);
+    const auto erwartet = dateienIn(dateien.datenordner());
+    ASSERT_EQ(erwartet.keys(),
+              (QStringList{"Leer_Opt.dat", "Leer_Stats.dat", "Nur angelegt_Opt.dat",
+                           "Nur angelegt_Stats.dat", "init.dat", "list.dat"}));
+    EXPECT_EQ(erwartet.value("Nur angelegt_Opt.dat"), QByteArray());
+    EXPECT_EQ(erwartet.value("Leer_Stats.dat"), QByteArray());
+    EXPECT_EQ(erwartet.value("Leer_Opt.dat").size(), 74);
+
+    QTemporaryDir mitDatenbank;
+    ProgrammZustand station(mitDatenbank.path());
+    const auto ablage = db.station("Raum 1");
+    ASSERT_TRUE(ablage);
+    station.ablage = ablage;
+    personenOhneLaeufeAnlegen(station);
+    QStringList bericht;
+    QTemporaryDir ausDerDatenbank;
+    ASSERT_TRUE(datenordnerExportieren(*ablage, ausDerDatenbank.path(), QString(), bericht))
+        << bericht.join("\n").toStdString();
+    EXPECT_EQ(dateienIn(ausDerDatenbank.path()), erwartet);
+
+    Testdatenbank zweite;
+    ASSERT_TRUE(zweite.vorhanden());
+    PostgresAblage empfang(zweite.parameter(), "Empfang");
+    ASSERT_TRUE(datenordnerImportieren(empfang, dateien.datenordner(), bericht))
+        << bericht.join("\n").toStdString();
+    QTemporaryDir zurueck;
+    ASSERT_TRUE(datenordnerExportieren(empfang, zurueck.path(), QString(), bericht));
+    EXPECT_EQ(dateienIn(zurueck.path()), erwartet);
+}
 
 // A data folder moved into the database and written out again is the same, byte for byte; a
 // second import of it changes nothing, and an export never writes over a file.
@@ -65,7 +125,8 @@ TEST(Verwaltung, ImportUndExportGebenDieselbenBytes) {
     datenordnerAnlegen(programm.path());
     const QString quelle = programm.path() + "/Daten";
     const auto vorher = dateienIn(quelle);
-    ASSERT_EQ(vorher.size(), 7);
+    ASSERT_EQ(vorher.size(), 8);
+    ASSERT_EQ(vorher.value("ohne Läufe_Stats.dat"), QByteArray());
 
     PostgresAblage ablage(db.parameter(), "Empfang");
     QStringList bericht;

@@ -74,11 +74,32 @@ Dateiergebnis Laufspool::entfernen(const QString& datei) {
     return ordnerSynchronisieren(QFileInfo(datei).absolutePath());
 }
 
-QString ausgeliefertText(int anzahl, const QStringList& kennungen) {
-    return QStringLiteral(
-               "%1 Trainingsergebnis(se), die wegen einer unterbrochenen Verbindung zur Datenbank "
-               "auf diesem Computer zwischengespeichert waren, wurden jetzt in die Datenbank "
-               "übertragen (%2).")
-        .arg(anzahl)
-        .arg(kennungen.join(QStringLiteral(", ")));
+QString laufBeschreibung(const Laufspool::Lauf& lauf) {
+    const Ergebnisse& e = lauf.ergebnisse;
+    return QStringLiteral("%1: Training vom %2 um %3 Uhr, Median %4 ms")
+        .arg(lauf.kennung, tageAlsDatum(e.Datum[1]).toString(QStringLiteral("dd.MM.yyyy")),
+             tagesbruchteilAlsUhrzeit(e.Uhrzeit[1]).toString(QStringLiteral("HH:mm:ss")))
+        .arg(e.Median[1]);
+}
+
+QString ausgeliefertText(const QStringList& laeufe) {
+    // A message box stays readable: a spool that grew over weeks is told in part.
+    constexpr qsizetype hoechstens = 10;
+    const qsizetype anzahl = laeufe.size();
+    QString text =
+        anzahl == 1
+            ? QStringLiteral(
+                  "Ein Trainingsergebnis, das wegen einer unterbrochenen Verbindung zur Datenbank "
+                  "auf diesem Computer zwischengespeichert war, ist jetzt in der Datenbank "
+                  "gespeichert:")
+            : QStringLiteral(
+                  "%1 Trainingsergebnisse, die wegen einer unterbrochenen Verbindung zur "
+                  "Datenbank auf diesem Computer zwischengespeichert waren, sind jetzt in der "
+                  "Datenbank gespeichert:")
+                  .arg(anzahl);
+    for (qsizetype i = 0; i < anzahl && i < hoechstens; ++i)
+        text += QStringLiteral("\r\n") + laeufe[i];
+    if (anzahl > hoechstens)
+        text += QStringLiteral("\r\nund %1 weitere.").arg(anzahl - hoechstens);
+    return text;
 }

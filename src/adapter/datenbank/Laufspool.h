@@ -42,5 +42,9 @@ private:
     QString ordner_;
 };
 
-// The text told when runs waited in the spool were delivered: how many and for whom.
-QString ausgeliefertText(int anzahl, const QStringList& kennungen);
+// One delivered run as the user recognises it: person, day and time it was saved, median.
+QString laufBeschreibung(const Laufspool::Lauf& lauf);
+
+// The text told when runs that waited in the spool were delivered: each by its description
+// (laufBeschreibung), the first few of a long list by name and the rest by number.
+QString ausgeliefertText(const QStringList& laeufe);

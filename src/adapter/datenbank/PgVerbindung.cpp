@@ -101,6 +101,14 @@ Dateiergebnis PgVerbindung::auswerten(PGresult* r, PgAntwort* antwort) {
     return e;
 }
 
+QString PgVerbindung::server() const {
+    if (!verbunden())
+        return {};
+    const QString host = QString::fromUtf8(PQhost(c_));
+    const QString port = QString::fromUtf8(PQport(c_));
+    return port.isEmpty() ? host : QStringLiteral("%1, Port %2").arg(host, port);
+}
+
 int PgVerbindung::serverprozess() const {
     return c_ ? PQbackendPID(c_) : 0;
 }

@@ -75,6 +75,9 @@ public:
 
     // What the database is to the user in messages ("Datenbank (Dienst glitzer)").
     QString bezeichnung() const { return bezeichnung_; }
+    // The server of the open connection as libpq reached it ("db1, Port 5432"; a folder for a
+    // Unix socket), or an empty text when not connected.
+    QString server() const;
 
 private:
     Dateiergebnis fehlerDerVerbindung() const;

@@ -1,5 +1,7 @@
 #include "adapter/datenbank/PostgresAblage.h"
 
+#include <QDir>
+#include <QSet>
 #include <QUuid>
 #include <algorithm>
 
@@ -160,10 +162,16 @@ Dateiergebnis PostgresAblage::bereit() {
         return e;
     if (!neu)
         return Dateiergebnis::gelungen();
-    // A new session holds none of the old one's locks.
+    // A new session holds none of the old one's locks. The person trained here is locked again
+    // (the server was restarted, or the station follows a promoted standby), unless another
+    // station took it meanwhile: this run is kept all the same.
     sperren_.clear();
-    trainiert_.clear();
-    return verbinden();
+    const QString trainiert = std::exchange(trainiert_, QString());
+    if (Dateiergebnis e = verbinden(); !e)
+        return e;
+    if (!trainiert.isEmpty() && personSperren(trainiert))
+        trainiert_ = trainiert;
+    return Dateiergebnis::gelungen();
 }
 
 Dateiergebnis PostgresAblage::optionenLaden(ProgrammZustand& z) {
@@ -303,7 +311,8 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
         if (e)
             e = laeufeEinfuegen(kennung, erg, bereits + 1, anzahl, herkunft);
     }
-    if (e.fehler == Dateifehler::Verbindung) {
+    // Not taken, for whatever reason (the server gone, full, or refusing): the run is kept here.
+    if (!e) {
         Laufspool spool(spoolordner(z.datenordner()));
         for (int k = bereits + 1; k <= anzahl; ++k)
             if (const Dateiergebnis f =
@@ -314,7 +323,7 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
         geladen_ = anzahl;
         Dateiergebnis gemerkt =
             Dateiergebnis::mit(Dateifehler::Zwischengespeichert, spool.ordner());
-        gemerkt.zusatz = e.zusatz;
+        gemerkt.zusatz = dateifehlerZusatz(e);
         return gemerkt;
     }
     if (e) {
@@ -324,22 +333,31 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
     return e;
 }
 
-int PostgresAblage::spoolAusliefern(const QString& datenordner, QStringList* kennungen) {
+int PostgresAblage::spoolAusliefern(const QString& datenordner) {
     const Laufspool spool(spoolordner(datenordner));
     const QStringList wartende = spool.wartende();
     if (wartende.isEmpty() || !bereit())
         return 0;
     int ausgeliefert = 0;
+    // A copy left by a delivery cut short after its commit adds nothing, and is not told twice.
+    QSet<QByteArray> marken;
     for (const QString& datei : wartende) {
         Laufspool::Lauf lauf;
         if (!Laufspool::lesen(datei, lauf))
             continue;
-        if (!laeufeEinfuegen(lauf.kennung, lauf.ergebnisse, 1, 1, {lauf.herkunft}))
-            break;
+        if (const Dateiergebnis f =
+                laeufeEinfuegen(lauf.kennung, lauf.ergebnisse, 1, 1, {lauf.herkunft});
+            !f) {
+            // Gone again: the rest waits too. Refused: this one waits, the others may go.
+            if (f.fehler == Dateifehler::Verbindung)
+                break;
+            continue;
+        }
         Laufspool::entfernen(datei);
         ++ausgeliefert;
-        if (kennungen && !kennungen->contains(lauf.kennung))
-            *kennungen << lauf.kennung;
+        if (!marken.contains(lauf.herkunft))
+            ausgeliefert_ << laufBeschreibung(lauf);
+        marken.insert(lauf.herkunft);
     }
     return ausgeliefert;
 }
@@ -489,16 +507,47 @@ void PostgresAblage::trainingBeenden() {
     trainiert_.clear();
 }
 
+namespace {
+
+// Runs that still wait in the spool, or an empty text.
+QString wartendText(const QString& datenordner) {
+    const Laufspool spool(spoolordner(datenordner));
+    const auto wartend = spool.wartende().size();
+    if (wartend == 0)
+        return {};
+    return QStringLiteral(
+               "%1 Trainingsergebnis(se) warten auf diesem Computer im Ordner\r\n%2\r\nauf die "
+               "Übertragung in die Datenbank; sie werden beim nächsten Speichern oder "
+               "Programmstart übertragen.")
+        .arg(wartend)
+        .arg(QDir::toNativeSeparators(spool.ordner()));
+}
+
+}  // namespace
+
 QString PostgresAblage::beimStartAufraeumen(const ProgrammZustand& z) {
-    QStringList kennungen;
-    const int anzahl = spoolAusliefern(z.datenordner(), &kennungen);
-    if (anzahl > 0)
-        return ausgeliefertText(anzahl, kennungen);
-    const int wartend = static_cast<int>(Laufspool(spoolordner(z.datenordner())).wartende().size());
-    if (wartend > 0)
-        return QStringLiteral(
-                   "%1 Trainingsergebnis(se) warten auf diesem Computer auf die Übertragung in die "
-                   "Datenbank; sie werden beim nächsten Speichern oder Programmstart übertragen.")
-            .arg(wartend);
-    return {};
+    spoolAusliefern(z.datenordner());
+    QStringList texte;
+    for (const QString& text : {hinweiseAbholen(), wartendText(z.datenordner())})
+        if (!text.isEmpty())
+            texte << text;
+    return texte.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString PostgresAblage::hinweiseAbholen() {
+    if (ausgeliefert_.isEmpty())
+        return {};
+    const QString text = ausgeliefertText(ausgeliefert_);
+    ausgeliefert_.clear();
+    return text;
+}
+
+QString PostgresAblage::datenortText(const ProgrammZustand& z) {
+    QString text = QStringLiteral("Ihre Daten liegen in der ") + v_.bezeichnung();
+    if (const QString server = v_.server(); !server.isEmpty())
+        text += QStringLiteral(" auf dem Server ") + server;
+    text += QStringLiteral(". Dieser Trainingscomputer heißt dort „%1“.").arg(station_);
+    if (const QString wartend = wartendText(z.datenordner()); !wartend.isEmpty())
+        text += QStringLiteral("\r\n") + wartend;
+    return text;
 }

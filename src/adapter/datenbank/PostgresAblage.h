@@ -52,6 +52,10 @@ public:
     Dateiergebnis trainingBeginnen(const ProgrammZustand& z) override;
     void trainingBeenden() override;
     QString beimStartAufraeumen(const ProgrammZustand& z) override;
+    // The runs delivered from the spool since the last call, with person, day and time.
+    QString hinweiseAbholen() override;
+    // The service, the server when connected, this station's name, and runs still waiting.
+    QString datenortText(const ProgrammZustand& z) override;
 
     const QString& station() const { return station_; }
     PgVerbindung& verbindung() { return v_; }
@@ -61,8 +65,9 @@ public:
     Dateiergebnis personSperren(const QString& kennung);
     void personFreigeben(const QString& kennung);
 
-    // Delivers the runs waiting in the spool of the data folder; returns how many, and for whom.
-    int spoolAusliefern(const QString& datenordner, QStringList* kennungen = nullptr);
+    // Delivers the runs waiting in the spool of the data folder; returns how many. Each one
+    // delivered is told by the next hinweiseAbholen().
+    int spoolAusliefern(const QString& datenordner);
 
 private:
     // Connected (again, after a loss) and signed in.
@@ -83,7 +88,8 @@ private:
         int anzahl = 0;
     };
     std::vector<Sperre> sperren_;
-    QString trainiert_;  // the person trained here now, locked
+    QString trainiert_;         // the person trained here now, locked
+    QStringList ausgeliefert_;  // runs delivered from the spool, not yet told
 };
 
 // The folder in the data folder where runs wait that could not reach the database.

@@ -65,7 +65,8 @@ Dateiergebnis personImportieren(PgVerbindung& v, const QString& ordner, const QS
         return e;
     Ergebnisse erg;
     ergebnisseDekodieren(roh, erg);
-    if (!roh.isEmpty() && ergebnisseKodieren(erg) != roh)
+    // Without runs the program's file is empty, and an export writes it so.
+    if (!roh.isEmpty() && (erg.AnzahlMessungen == 0 || ergebnisseKodieren(erg) != roh))
         bericht << QStringLiteral(
                        "%1: Die Ergebnisdatei weicht von der Form ab, in der das Programm sie "
                        "schreibt (beschädigt oder mit Resten am Ende); eingelesen wurde, was das "
@@ -181,19 +182,18 @@ Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordn
                 "select datensatz from einstellungen where kennung = $1", {kennung.toUtf8()}, &a);
             !e)
             return e;
-        if (a.zeilen() == 1)
-            if (Dateiergebnis e =
-                    dateiErsetzen(optionendatei(ordner, kennung), pgByteaLesen(a.bytes(0, 0)));
-                !e)
-                return e;
+        // The program's first load of a person leaves both of its files behind, empty until
+        // something is saved: a person without settings or runs has them so in a data folder.
+        const QByteArray optionen = a.zeilen() == 1 ? pgByteaLesen(a.bytes(0, 0)) : QByteArray();
+        if (Dateiergebnis e = dateiErsetzen(optionendatei(ordner, kennung), optionen); !e)
+            return e;
         z.personen.Personenkennung = kennung;
         if (Dateiergebnis e = ablage.ergebnisseLaden(z); !e)
             return e;
-        if (z.ergebnisse.AnzahlMessungen > 0)
-            if (Dateiergebnis e =
-                    dateiErsetzen(ergebnisdatei(ordner, kennung), ergebnisseKodieren(z.ergebnisse));
-                !e)
-                return e;
+        const QByteArray ergebnisse =
+            z.ergebnisse.AnzahlMessungen > 0 ? ergebnisseKodieren(z.ergebnisse) : QByteArray();
+        if (Dateiergebnis e = dateiErsetzen(ergebnisdatei(ordner, kennung), ergebnisse); !e)
+            return e;
         bericht << QStringLiteral("%1: %2 Trainings geschrieben.")
                        .arg(kennung)
                        .arg(z.ergebnisse.AnzahlMessungen);

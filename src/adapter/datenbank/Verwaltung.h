@@ -19,8 +19,9 @@ Dateiergebnis datenordnerImportieren(PostgresAblage& ablage, const QString& ordn
 
 // Writes the persons (all, or the one named) into a data folder as the program writes its files:
 // init.dat and list.dat (with the current person of the ablage's station) and each person's
-// settings and results files. Nothing in the folder is written over: a file that exists already
-// stops the export before anything is written.
+// settings and results files (empty ones for a person without settings or runs, as the program
+// leaves them). Nothing in the folder is written over: a file that exists already stops the
+// export before anything is written.
 Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordner,
                                      const QString& nurKennung, QStringList& bericht);
 

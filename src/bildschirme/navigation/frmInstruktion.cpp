@@ -1,6 +1,5 @@
 #include "bildschirme/navigation/frmInstruktion.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,7 +27,7 @@ QString instruktionsText() {
         "eine vollständige Reihe zu bilden.");
 }
 
-QString infoText(const QString& datenordner) {
+QString infoText(const QString& datenort) {
     return QStringLiteral(
                "Lieber Nutzer dieses Programms!\r\n\r\n"
                "Bei dem vorliegenden Programm handelt es sich um ein adaptives "
@@ -44,8 +43,7 @@ QString infoText(const QString& datenordner) {
                "Kontaktadresse: \r\n") +
            herstelleradresse() +
            QStringLiteral("\r\n\r\n\r\nDanke und viel Spaß beim Üben und Üben lassen!") +
-           // Where to look for a backup.
-           QStringLiteral("\r\n\r\nIhre Daten liegen in: ") + QDir::toNativeSeparators(datenordner);
+           QStringLiteral("\r\n\r\n") + datenort;
 }
 
 }  // namespace
@@ -117,7 +115,7 @@ void frmInstruktion::anzeigen() {
 }
 
 void frmInstruktion::infosZeigen() {
-    d_.meldungen->zeigen(infoText(d_.zustand->datenordner()));
+    d_.meldungen->zeigen(infoText(d_.zustand->ablage->datenortText(*d_.zustand)));
 }
 
 void frmInstruktion::zumHauptmenue() {

@@ -142,6 +142,9 @@ void frmSpeichern::laufSpeichern() {
         return;
     if (const Dateiergebnis e = z.ablage->ergebnisseSpeichern(z); !e)
         d_.meldungen->zeigen(nichtGespeichert(e));
+    // Runs that had waited on this computer may have gone along with this one.
+    if (const QString hinweis = z.ablage->hinweiseAbholen(); !hinweis.isEmpty())
+        d_.meldungen->zeigen(hinweis);
 }
 
 void frmSpeichern::zumHauptmenue() {

@@ -79,11 +79,17 @@ QString HauptmenueAblauf::laden() {
     const Dateiergebnis optionen = z_.ablage->optionenLaden(z_);
     if (gelesen)
         gelesen = optionen;
+    QString text;
     if (!z_.personenlisteLesbar)
-        return personenlisteUnlesbarText(z_);
-    if (gelesen.fehler == Dateifehler::UnbrauchbarerName)
-        return ungueltigerListeneintragText(z_.personen.Personenkennung);
-    return gelesen ? QString() : personendatenUnlesbarText(z_, gelesen);
+        text = personenlisteUnlesbarText(z_);
+    else if (gelesen.fehler == Dateifehler::UnbrauchbarerName)
+        text = ungueltigerListeneintragText(z_.personen.Personenkennung);
+    else if (!gelesen)
+        text = personendatenUnlesbarText(z_, gelesen);
+    // Also what happened while the screens before this one were open (the chart's load).
+    if (const QString hinweis = z_.ablage->hinweiseAbholen(); !hinweis.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) + hinweis;
+    return text;
 }
 
 QStringList HauptmenueAblauf::sortierteKennungen() const {
@@ -175,6 +181,8 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
 
     const Dateiergebnis gelesen = personendatenLaden();
     listeSpeichern();
+    if (const QString hinweis = z_.ablage->hinweiseAbholen(); !hinweis.isEmpty())
+        m_.zeigen(hinweis);
     if (!gelesen) {
         // Going on would show (and later save) empty data in place of the person's own.
         m_.zeigen(personendatenUnlesbarText(z_, gelesen));

@@ -27,7 +27,8 @@ public:
 
     // Building the screen: person count, list (which makes the person of the last save current
     // again), results and settings of that person. Returns the message to show once the screen
-    // is up when a file could not be read, else an empty text.
+    // is up when a file could not be read or the store has news (runs delivered), else an empty
+    // text.
     QString laden();
 
     // The identifiers in the order the person box shows them: alphabetical without regard to

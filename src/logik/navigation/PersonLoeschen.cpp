@@ -14,6 +14,12 @@ QString nichtGeloeschtText(const QString& kennung, const Dateiergebnis& fehler) 
                    "Der Datensatz zu %1 kann jetzt nicht gelöscht werden: %1 trainiert gerade am "
                    "Trainingscomputer „%2“. Es wurde nichts verändert.")
             .arg(kennung, fehler.zusatz);
+    if (betrifftDatenbank(fehler))
+        return QStringLiteral(
+                   "Der Datensatz zu %1 konnte nicht gelöscht werden; es wurde nichts "
+                   "verändert.\r\n"
+                   "%2")
+            .arg(kennung, dateifehlerZusatz(fehler));
     return QStringLiteral(
                "Der Datensatz zu %1 konnte nicht gelöscht werden; es wurde nichts verändert.\r\n"
                "Die Datei\r\n%2\r\nkonnte nicht entfernt werden.\r\n%3")
@@ -34,6 +40,15 @@ QString listeNichtGespeichertText(const QString& kennung, const Dateiergebnis& f
 }
 
 QString restNichtEntferntText(const QString& kennung, const Dateiergebnis& fehler) {
+    // The database keeps no note of a deletion begun: the user repeats it.
+    if (betrifftDatenbank(fehler))
+        return QStringLiteral(
+                   "%1 wurde aus der Personenliste entfernt; ob auch alle Einstellungen und "
+                   "Ergebnisse zu %1 aus der Datenbank gelöscht sind, ließ sich nicht "
+                   "feststellen.\r\n%2\r\n"
+                   "Bitte geben Sie die Kennung %1 im Hauptmenü ein und löschen Sie den Datensatz "
+                   "erneut, sobald die Datenbank wieder erreichbar ist.")
+            .arg(kennung, dateifehlerZusatz(fehler));
     return QStringLiteral(
                "%1 wurde aus der Personenliste entfernt, aber die Datei\r\n%2\r\n"
                "konnte nicht gelöscht werden.\r\n%3\r\n"

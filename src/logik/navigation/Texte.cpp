@@ -17,10 +17,14 @@ QString personenlisteUnlesbarText(const ProgrammZustand& z) {
 }
 
 QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler) {
-    return QStringLiteral(
-               "Die Daten von %1 konnten nicht gelesen werden.\r\n%2\r\n"
-               "Damit nichts verloren geht, wird diese Datei nicht überschrieben.")
-        .arg(z.personen.Personenkennung, lesefehlerText(fehler));
+    const QString schutz =
+        betrifftDatenbank(fehler)
+            ? QStringLiteral(
+                  "In der Datenbank ist nichts verändert worden; bitte versuchen Sie "
+                  "es erneut, sobald sie wieder erreichbar ist.")
+            : QStringLiteral("Damit nichts verloren geht, wird diese Datei nicht überschrieben.");
+    return QStringLiteral("Die Daten von %1 konnten nicht gelesen werden.\r\n%2\r\n%3")
+        .arg(z.personen.Personenkennung, lesefehlerText(fehler), schutz);
 }
 
 QString ungueltigerListeneintragText(const QString& kennung) {

@@ -43,7 +43,9 @@ const QString adaptivPlusOhneLauf =
 QString nichtGelesen(const Dateiergebnis& fehler) {
     return QStringLiteral(
                "Die gespeicherten Einstellungen konnten nicht gelesen werden. Angezeigt "
-               "werden die Standardeinstellungen; die Datei bleibt unverändert.\r\n") +
+               "werden die Standardeinstellungen; %1 bleibt unverändert.\r\n")
+               .arg(betrifftDatenbank(fehler) ? QStringLiteral("die Datenbank")
+                                              : QStringLiteral("die Datei")) +
            dateifehlerZusatz(fehler);
 }
 QString nichtGespeichert(const Dateiergebnis& fehler) {
