@@ -471,7 +471,10 @@ TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
     QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
                       Qt::LeftButton);
     ASSERT_TRUE(wartenBis("frmHauptmenü"));
-    EXPECT_EQ(u.meldungen.texte.size(), 1) << u.meldungen.texte.join(" | ").toStdString();
+    // Saved without a word about the store: only the run's own message follows the Info.
+    EXPECT_EQ(u.meldungen.texte.mid(1),
+              QStringList{QStringLiteral("Sie haben alle 1 Zeilen geschafft! Fürs nächste Mal "
+                                         "wird die Sollzeit entsprechend verkürzt.")});
 
     QTest::mouseClick(element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuStatistik"),
                       Qt::LeftButton);

@@ -261,6 +261,7 @@ TEST(DatenbankOhneServer, NichtErreichbarIstEinFehlerMitDeutscherMeldung) {
     EXPECT_FALSE(z.personenlisteLesbar);
 
     // The messages speak of the database, not of a file.
+    z.ablage = std::shared_ptr<Ablage>(&ablage, [](Ablage*) {});  // not owned
     z.personenlisteLesbar = true;
     const QString loeschen = personLoeschen(z);
     const QString unlesbar = personendatenUnlesbarText(z, ablage.ergebnisseLaden(z));
