@@ -427,7 +427,7 @@ TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
     EXPECT_TRUE(u.meldungen.texte[0].endsWith(
         QStringLiteral("\r\n\r\nIhre Daten liegen in der Datenbank auf dem Server ") +
         QString::fromUtf8(db.host()) +
-        QStringLiteral(", Port 5432. Dieser Trainingscomputer heißt dort „Raum 1“.")))
+        QStringLiteral(", Port 5432.\r\nDieser Trainingscomputer heißt dort „Raum 1“.")))
         << u.meldungen.texte[0].toStdString();
     QTest::mouseClick(element<QAbstractButton>(instruktion, "cmdVonInstruktionZuHauptmenü"),
                       Qt::LeftButton);

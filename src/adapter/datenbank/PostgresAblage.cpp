@@ -546,7 +546,7 @@ QString PostgresAblage::datenortText(const ProgrammZustand& z) {
     QString text = QStringLiteral("Ihre Daten liegen in der ") + v_.bezeichnung();
     if (const QString server = v_.server(); !server.isEmpty())
         text += QStringLiteral(" auf dem Server ") + server;
-    text += QStringLiteral(". Dieser Trainingscomputer heißt dort „%1“.").arg(station_);
+    text += QStringLiteral(".\r\nDieser Trainingscomputer heißt dort „%1“.").arg(station_);
     if (const QString wartend = wartendText(z.datenordner()); !wartend.isEmpty())
         text += QStringLiteral("\r\n") + wartend;
     return text;
