@@ -327,6 +327,37 @@ TEST_F(DatenbankAblage, WartenderLaufWirdBeimLadenUndSpeichernUebertragenUndGena
     EXPECT_TRUE(Laufspool(spoolordner(a.z.datenordner())).wartende().isEmpty());
 }
 
+// A run the server refuses (here: a check the administrator added) is not lost either: it waits
+// with the server's reason, the others are saved, and it goes in once the server takes it.
+TEST_F(DatenbankAblage, AbgelehnterLaufWartetMitDemGrundDesServers) {
+    QTemporaryDir programm;
+    auto verbunden = db.station("Raum 1");
+    ASSERT_TRUE(verbunden);
+    Station a(verbunden, programm.path());
+    ASSERT_TRUE(QDir().mkpath(a.z.datenordner()));
+    a.listeLaden();
+    a.anlegen("Anna");
+    PgVerbindung wartung(db.parameter());
+    ASSERT_TRUE(wartung.sicherstellen());
+    ASSERT_TRUE(wartung.befehleAusfuehren(
+        "alter table laeufe add constraint kein_999 check (median <> 999)"));
+
+    const Dateiergebnis gemerkt = a.laufBeenden(999, 4);
+    EXPECT_EQ(gemerkt.fehler, Dateifehler::Zwischengespeichert);
+    EXPECT_TRUE(dateifehlerGrund(gemerkt).contains(
+        QStringLiteral("\r\nDatenbank: Der Datenbankserver meldet: ")))
+        << dateifehlerGrund(gemerkt).toStdString();
+    a.laufSpeichern(300, 4);  // the refused one stays behind, this one goes in
+    EXPECT_EQ(Laufspool(spoolordner(a.z.datenordner())).wartende().size(), 1);
+    EXPECT_EQ(a.ablage->hinweiseAbholen(), QString());
+
+    ASSERT_TRUE(wartung.befehleAusfuehren("alter table laeufe drop constraint kein_999"));
+    a.laufSpeichern(301, 4);
+    EXPECT_TRUE(a.ablage->hinweiseAbholen().endsWith(QStringLiteral("Median 999 ms")));
+    EXPECT_TRUE(Laufspool(spoolordner(a.z.datenordner())).wartende().isEmpty());
+    EXPECT_EQ(a.mediane(), (std::vector<int16_t>{300, 999, 301}));
+}
+
 // Many waiting runs are told by the first ten and a number.
 TEST(Laufspool, AusgeliefertNenntDieErstenZehnUndDenRest) {
     QStringList laeufe;
