@@ -1,18 +1,23 @@
 // The PostgreSQL store on a local server: saving a run while 20 stations save at once, and
 // opening the statistics of the largest person (1000 runs of 1000 times) against the files.
 //
-// Usage (the server from the test scripts, on a Unix socket of its own):
-//   bash -c '. scripts/datenbankdienst.sh && datenbankdienst_einrichten &&
-//            build/bench/datenbank_bench [--last]; datenbankdienst_aufraeumen'
+// Usage (the test scripts' server, on a Unix socket of its own, with a real server's durability:
+// fsync and synchronous_commit on, full_page_writes on; its cluster on a disk, not in memory):
+//   bash -c '. scripts/datenbankdienst.sh && trap datenbankdienst_aufraeumen EXIT &&
+//            datenbankdienst_einrichten dauerhaft && build/bench/datenbank_bench [--last]'
 //   --last   the same with a spinning process per core beside it
-// Goals: a save (the run's insert transaction) <= 20 ms at p99 with 20 stations saving at once;
+// Goals: a save <= 20 ms at p99 with 20 stations saving at once, both the store's save (the run's
+// insert) and the save screen's whole step (the person's runs loaded, the run appended, saved);
 // loading the largest person's runs within the files' time + 50 ms (medians). Exit code 1 when a
-// goal is missed, 2 when the server is missing or a run was lost.
+// goal is missed, 2 when the server is missing, does not keep commits durable, or a run was lost.
+
+#include <sys/vfs.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,10 +28,10 @@
 
 #include "Benchhilfen.h"
 #include "Last.h"
-#include "core/Datenablage.h"
-#include "core/ProgrammZustand.h"
 #include "adapter/datenbank/PgVerbindung.h"
 #include "adapter/datenbank/PostgresAblage.h"
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
 
 namespace {
 
@@ -57,9 +62,12 @@ constexpr int stationen = 20;
 constexpr int laeufeJeStation = 40;
 constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
 
-// Each station: load its person's runs, append one, save; the save timed.
-bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
+// Each station: load its person's runs, append one, save, as the save screen does; the save
+// and the whole step timed.
+bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
+                     std::vector<double>& schritt) {
     std::vector<std::vector<double>> je(stationen);
+    std::vector<std::vector<double>> jeSchritt(stationen);
     std::atomic<int> bereit{0};
     std::atomic<bool> fehler{false};
     std::vector<std::thread> faeden;
@@ -77,6 +85,7 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
             while (bereit < stationen)
                 std::this_thread::yield();
             for (int i = 0; i < laeufeJeStation && !fehler; ++i) {
+                const auto beginn = Uhr::now();
                 if (!ablage->ergebnisseLaden(z)) {
                     fehler = true;
                     break;
@@ -91,12 +100,15 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
                 if (!ablage->ergebnisseSpeichern(z))
                     fehler = true;
                 je[static_cast<size_t>(s)].push_back(msSeit(t0));
+                jeSchritt[static_cast<size_t>(s)].push_back(msSeit(beginn));
             }
         });
     for (std::thread& f : faeden)
         f.join();
-    for (const auto& ms : je)
-        speichern.insert(speichern.end(), ms.begin(), ms.end());
+    for (size_t s = 0; s < je.size(); ++s) {
+        speichern.insert(speichern.end(), je[s].begin(), je[s].end());
+        schritt.insert(schritt.end(), jeSchritt[s].begin(), jeSchritt[s].end());
+    }
     return !fehler;
 }
 
@@ -118,6 +130,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the benchmark's database\n");
         return 2;
     }
+    // Figures of a server that may lose a committed run say nothing about a real one.
+    QByteArray dauerhaft;
+    for (const char* einstellung : {"fsync", "synchronous_commit", "full_page_writes"}) {
+        PgAntwort a;
+        const QByteArray wert =
+            wartung.ausfuehren((QByteArray("show ") + einstellung).constData(), {}, &a) &&
+                    a.zeilen() == 1
+                ? a.bytes(0, 0)
+                : QByteArray("?");
+        dauerhaft += QByteArray(einstellung) + '=' + wert + ' ';
+        if (wert != "on") {
+            std::fprintf(stderr,
+                         "the server runs with %s=%s: start it with real durability "
+                         "(datenbankdienst_einrichten dauerhaft)\n",
+                         einstellung, wert.constData());
+            wartung.befehleAusfuehren(("drop database " + db).constData());
+            return 2;
+        }
+    }
+    // On a file system in memory a sync costs nothing: not a server's disk.
+    struct statfs platte {};
+    if (statfs(qgetenv("GLITZER_PG_HOST").constData(), &platte) == 0 &&
+        platte.f_type == 0x01021994 /* TMPFS_MAGIC */) {
+        std::fprintf(stderr, "the server's cluster lies on tmpfs: set TMPDIR to a disk's folder\n");
+        wartung.befehleAusfuehren(("drop database " + db).constData());
+        return 2;
+    }
+    PgAntwort methode;
+    if (wartung.ausfuehren("show wal_sync_method", {}, &methode) && methode.zeilen() == 1)
+        dauerhaft += "wal_sync_method=" + methode.bytes(0, 0);
+
     std::vector<pid_t> last;
     if (mitLast)
         last = lastStarten();
@@ -132,7 +175,8 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> speichern;
-    if (ergebnis == 0 && !stationenMessen(db, speichern))
+    std::vector<double> schritt;
+    if (ergebnis == 0 && !stationenMessen(db, speichern, schritt))
         ergebnis = 2;
     if (ergebnis == 0) {
         PgVerbindung v(parameter(db));
@@ -183,18 +227,23 @@ int main(int argc, char** argv) {
     const double p50 = rang(speichern, 0.5);
     const double p99 = rang(speichern, 0.99);
     const double hoechst = rang(speichern, 1.0);
-    std::printf("%s, load average %s\n",
+    const double schrittP99 = rang(schritt, 0.99);
+    std::printf("%s, load average %s; server: %s\n",
                 mitLast ? "under added load (a spinning process per core)" : "no added load",
-                lastmittel().constData());
+                lastmittel().constData(), dauerhaft.constData());
     std::printf(
         "save a run, %d stations at once, %zu saves: median %.2f ms, p99 %.2f ms, max %.2f ms"
         " (goal p99 <= 20 ms)\n",
         stationen, speichern.size(), p50, p99, hoechst);
     std::printf(
+        "save screen's step (load the person's runs, append, save): median %.2f ms, p99 %.2f ms,"
+        " max %.2f ms (goal p99 <= 20 ms)\n",
+        rang(schritt, 0.5), schrittP99, rang(schritt, 1.0));
+    std::printf(
         "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
         "(goal <= 50 ms), ratio %.2f\n",
         dbMedian, dateiMedian, dbMedian - dateiMedian, dbMedian / dateiMedian);
-    const bool erreicht = p99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
+    const bool erreicht = p99 <= 20.0 && schrittP99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
     std::printf("verdict: %s\n", erreicht ? "every goal met" : "a goal missed");
     return erreicht ? 0 : 1;
 }
