@@ -12,6 +12,8 @@
 // goal is missed, 2 when the server is missing, does not keep commits durable, or a run was lost.
 
 #include <sys/vfs.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +60,32 @@ QByteArray lastmittel() {
     return f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').value(0) : QByteArray("?");
 }
 
+// Processor time (user + system) a process has used so far, from /proc; -1 when unreadable.
+double prozessCpuMs(int pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray zeile = f.readAll();
+    // The fields after the command name in parentheses, from the state (field 3) on: utime and
+    // stime are fields 14 and 15.
+    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    return (felder.value(11).toDouble() + felder.value(12).toDouble()) * 1000.0 /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double fadenCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Where a save screen's step spends its time besides waiting: processor time of the stations'
+// server processes and of the stations themselves, summed over all steps.
+struct Rechenzeit {
+    std::atomic<double> server{0};
+    std::atomic<double> station{0};
+};
+
 constexpr int stationen = 20;
 constexpr int laeufeJeStation = 40;
 constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
@@ -65,7 +93,7 @@ constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
 // Each station: load its person's runs, append one, save, as the save screen does; the save
 // and the whole step timed.
 bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
-                     std::vector<double>& schritt) {
+                     std::vector<double>& schritt, Rechenzeit& rechenzeit) {
     std::vector<std::vector<double>> je(stationen);
     std::vector<std::vector<double>> jeSchritt(stationen);
     std::atomic<int> bereit{0};
@@ -84,6 +112,9 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
             ++bereit;
             while (bereit < stationen)
                 std::this_thread::yield();
+            const int serverprozess = ablage->verbindung().serverprozess();
+            const double serverVorher = prozessCpuMs(serverprozess);
+            const double stationVorher = fadenCpuMs();
             for (int i = 0; i < laeufeJeStation && !fehler; ++i) {
                 const auto beginn = Uhr::now();
                 if (!ablage->ergebnisseLaden(z)) {
@@ -102,6 +133,8 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
                 je[static_cast<size_t>(s)].push_back(msSeit(t0));
                 jeSchritt[static_cast<size_t>(s)].push_back(msSeit(beginn));
             }
+            rechenzeit.station = rechenzeit.station + (fadenCpuMs() - stationVorher);
+            rechenzeit.server = rechenzeit.server + (prozessCpuMs(serverprozess) - serverVorher);
         });
     for (std::thread& f : faeden)
         f.join();
@@ -176,7 +209,8 @@ int main(int argc, char** argv) {
     }
     std::vector<double> speichern;
     std::vector<double> schritt;
-    if (ergebnis == 0 && !stationenMessen(db, speichern, schritt))
+    Rechenzeit rechenzeit;
+    if (ergebnis == 0 && !stationenMessen(db, speichern, schritt, rechenzeit))
         ergebnis = 2;
     if (ergebnis == 0) {
         PgVerbindung v(parameter(db));
@@ -190,6 +224,8 @@ int main(int argc, char** argv) {
 
     double dbMedian = 0;
     double dateiMedian = 0;
+    double ladenServerCpu = 0;
+    double ladenStationCpu = 0;
     if (ergebnis == 0) {
         // The largest person, once in the database and once as a file.
         QTemporaryDir ordner;
@@ -203,11 +239,18 @@ int main(int argc, char** argv) {
         const QByteArray erwartet = ergebnisseKodieren(z.ergebnisse);
         std::vector<double> ausDb;
         std::vector<double> ausDatei;
+        const int serverprozess = ablage->verbindung().serverprozess();
         for (int i = 0; i < 15 && ergebnis == 0; ++i) {
+            const double serverVorher = prozessCpuMs(serverprozess);
+            const double stationVorher = fadenCpuMs();
             auto t0 = Uhr::now();
-            if (!ablage->ergebnisseLaden(z) || ergebnisseKodieren(z.ergebnisse) != erwartet)
+            if (!ablage->ergebnisseLaden(z))
                 ergebnis = 2;
             ausDb.push_back(msSeit(t0));
+            ladenStationCpu += fadenCpuMs() - stationVorher;
+            ladenServerCpu += prozessCpuMs(serverprozess) - serverVorher;
+            if (ergebnisseKodieren(z.ergebnisse) != erwartet)
+                ergebnis = 2;
             t0 = Uhr::now();
             if (!ErgebnisseLaden(z))
                 ergebnis = 2;
@@ -239,10 +282,19 @@ int main(int argc, char** argv) {
         "save screen's step (load the person's runs, append, save): median %.2f ms, p99 %.2f ms,"
         " max %.2f ms (goal p99 <= 20 ms)\n",
         rang(schritt, 0.5), schrittP99, rang(schritt, 1.0));
+    const auto schritte = static_cast<double>(schritt.size());
+    std::printf(
+        "  processor time per step: server process %.2f ms, station %.2f ms (the rest of the "
+        "step is waiting: for a core, for the disk's sync)\n",
+        rechenzeit.server / schritte, rechenzeit.station / schritte);
     std::printf(
         "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
         "(goal <= 50 ms), ratio %.2f\n",
         dbMedian, dateiMedian, dbMedian - dateiMedian, dbMedian / dateiMedian);
+    std::printf(
+        "  processor time per load from the database: server process %.1f ms, program "
+        "%.1f ms\n",
+        ladenServerCpu / 15, ladenStationCpu / 15);
     const bool erreicht = p99 <= 20.0 && schrittP99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
     std::printf("verdict: %s\n", erreicht ? "every goal met" : "a goal missed");
     return erreicht ? 0 : 1;
