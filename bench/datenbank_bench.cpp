@@ -80,9 +80,10 @@ double fadenCpuMs() {
 }
 
 // Where a save screen's step spends its time besides waiting: processor time of the stations'
-// server processes and of the stations themselves, summed over all steps.
+// server processes (while loading, while saving) and of the stations themselves, summed.
 struct Rechenzeit {
-    std::atomic<double> server{0};
+    std::atomic<double> serverLaden{0};
+    std::atomic<double> serverSpeichern{0};
     std::atomic<double> station{0};
 };
 
@@ -113,14 +114,17 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
             while (bereit < stationen)
                 std::this_thread::yield();
             const int serverprozess = ablage->verbindung().serverprozess();
-            const double serverVorher = prozessCpuMs(serverprozess);
             const double stationVorher = fadenCpuMs();
+            double serverLaden = 0;
+            double serverSpeichern = 0;
             for (int i = 0; i < laeufeJeStation && !fehler; ++i) {
+                const double server0 = prozessCpuMs(serverprozess);
                 const auto beginn = Uhr::now();
                 if (!ablage->ergebnisseLaden(z)) {
                     fehler = true;
                     break;
                 }
+                const double server1 = prozessCpuMs(serverprozess);
                 Ergebnisse& e = z.ergebnisse;
                 const int k = ++e.AnzahlMessungen;
                 e.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + i);
@@ -132,9 +136,12 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
                     fehler = true;
                 je[static_cast<size_t>(s)].push_back(msSeit(t0));
                 jeSchritt[static_cast<size_t>(s)].push_back(msSeit(beginn));
+                serverLaden += server1 - server0;
+                serverSpeichern += prozessCpuMs(serverprozess) - server1;
             }
             rechenzeit.station = rechenzeit.station + (fadenCpuMs() - stationVorher);
-            rechenzeit.server = rechenzeit.server + (prozessCpuMs(serverprozess) - serverVorher);
+            rechenzeit.serverLaden = rechenzeit.serverLaden + serverLaden;
+            rechenzeit.serverSpeichern = rechenzeit.serverSpeichern + serverSpeichern;
         });
     for (std::thread& f : faeden)
         f.join();
@@ -284,9 +291,10 @@ int main(int argc, char** argv) {
         rang(schritt, 0.5), schrittP99, rang(schritt, 1.0));
     const auto schritte = static_cast<double>(schritt.size());
     std::printf(
-        "  processor time per step: server process %.2f ms, station %.2f ms (the rest of the "
-        "step is waiting: for a core, for the disk's sync)\n",
-        rechenzeit.server / schritte, rechenzeit.station / schritte);
+        "  processor time per step: server process %.2f ms loading + %.2f ms saving, station "
+        "%.2f ms (the rest of the step is waiting: for a core, for the disk's sync)\n",
+        rechenzeit.serverLaden / schritte, rechenzeit.serverSpeichern / schritte,
+        rechenzeit.station / schritte);
     std::printf(
         "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
         "(goal <= 50 ms), ratio %.2f\n",
