@@ -27,7 +27,7 @@ QByteArray alsFeldtext(const std::vector<int16_t>& zeiten) {
 // A database of the first version (times as smallint[]) upgraded at a station's start: every run
 // reads back as before, byte for byte as the results file, and the next run is numbered after
 // them.
-TEST(Schemawechsel, LaeufeDerErstenVersionKommenUnveraendertAn) {
+TEST(Laeufe, DieDerErstenVersionKommenNachDemWechselUnveraendertAn) {
     Testdatenbank db;
     TESTDATENBANK_NOETIG(db);
     PgVerbindung v(db.parameter());
@@ -99,4 +99,38 @@ TEST(Schemawechsel, LaeufeDerErstenVersionKommenUnveraendertAn) {
         "select nummer from laeufe where kennung = 'Anna' and median = 444", {}, &a));
     ASSERT_EQ(a.zeilen(), 1);
     EXPECT_EQ(a.ganzzahl(0, 0), 4);
+}
+
+// Runs a station has not loaded before (here three at once) are saved in one transaction, in
+// their order, and another station reads them back byte for byte.
+TEST(Laeufe, MehrereNeueInEinemSpeichern) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    auto a = db.station("Raum 1");
+    auto b = db.station("Raum 2");
+    ASSERT_TRUE(a && b);
+    ProgrammZustand z(QStringLiteral("/kein/programmordner"));
+    z.personen.Personenkennung = QStringLiteral("Bert");
+    Ergebnisse& e = z.ergebnisse;
+    e.AnzahlMessungen = 3;
+    for (int k = 1; k <= 3; ++k) {
+        const auto k_ = static_cast<size_t>(k);
+        const int n = k == 2 ? Ergebnisse::MaxReaktionen : 4 + k;
+        e.Datum[k_] = 45306 + k;
+        e.Median[k_] = static_cast<int16_t>(100 * k);
+        e.AnzahlGueltigerReaktionen[k_] = static_cast<int16_t>(n);
+        for (int i = 1; i <= n; ++i)
+            e.Reaktionszeiten(k, i) = static_cast<int16_t>(k * 1000 - i);
+    }
+    ASSERT_TRUE(a->ergebnisseSpeichern(z));
+
+    ProgrammZustand andere(QStringLiteral("/kein/programmordner"));
+    andere.personen.Personenkennung = QStringLiteral("Bert");
+    ASSERT_TRUE(b->ergebnisseLaden(andere));
+    EXPECT_EQ(ergebnisseKodieren(andere.ergebnisse), ergebnisseKodieren(e));
+    PgAntwort antwort;
+    ASSERT_TRUE(b->verbindung().ausfuehren(
+        "select string_agg(nummer || ':' || median, ' ' order by nummer) from laeufe", {},
+        &antwort));
+    EXPECT_EQ(antwort.text(0, 0), QStringLiteral("1:100 2:200 3:300"));
 }
