@@ -1,18 +1,25 @@
 // The PostgreSQL store on a local server: saving a run while 20 stations save at once, and
 // opening the statistics of the largest person (1000 runs of 1000 times) against the files.
 //
-// Usage (the server from the test scripts, on a Unix socket of its own):
-//   bash -c '. scripts/datenbankdienst.sh && datenbankdienst_einrichten &&
-//            build/bench/datenbank_bench [--last]; datenbankdienst_aufraeumen'
+// Usage (the test scripts' server, on a Unix socket of its own, with a real server's durability:
+// fsync and synchronous_commit on, full_page_writes on; its cluster on a disk, not in memory):
+//   bash -c '. scripts/datenbankdienst.sh && trap datenbankdienst_aufraeumen EXIT &&
+//            datenbankdienst_einrichten dauerhaft && build/bench/datenbank_bench [--last]'
 //   --last   the same with a spinning process per core beside it
-// Goals: a save (the run's insert transaction) <= 20 ms at p99 with 20 stations saving at once;
+// Goals: a save <= 20 ms at p99 with 20 stations saving at once, both the store's save (the run's
+// insert) and the save screen's whole step (the person's runs loaded, the run appended, saved);
 // loading the largest person's runs within the files' time + 50 ms (medians). Exit code 1 when a
-// goal is missed, 2 when the server is missing or a run was lost.
+// goal is missed, 2 when the server is missing, does not keep commits durable, or a run was lost.
+
+#include <sys/vfs.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,10 +30,10 @@
 
 #include "Benchhilfen.h"
 #include "Last.h"
-#include "core/Datenablage.h"
-#include "core/ProgrammZustand.h"
 #include "adapter/datenbank/PgVerbindung.h"
 #include "adapter/datenbank/PostgresAblage.h"
+#include "core/Datenablage.h"
+#include "core/ProgrammZustand.h"
 
 namespace {
 
@@ -53,13 +60,43 @@ QByteArray lastmittel() {
     return f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').value(0) : QByteArray("?");
 }
 
+// Processor time (user + system) a process has used so far, from /proc; -1 when unreadable.
+double prozessCpuMs(int pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray zeile = f.readAll();
+    // The fields after the command name in parentheses, from the state (field 3) on: utime and
+    // stime are fields 14 and 15.
+    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    return (felder.value(11).toDouble() + felder.value(12).toDouble()) * 1000.0 /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double fadenCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Where a save screen's step spends its time besides waiting: processor time of the stations'
+// server processes (while loading, while saving) and of the stations themselves, summed.
+struct Rechenzeit {
+    std::atomic<double> serverLaden{0};
+    std::atomic<double> serverSpeichern{0};
+    std::atomic<double> station{0};
+};
+
 constexpr int stationen = 20;
 constexpr int laeufeJeStation = 40;
 constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
 
-// Each station: load its person's runs, append one, save; the save timed.
-bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
+// Each station: load its person's runs, append one, save, as the save screen does; the save
+// and the whole step timed.
+bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
+                     std::vector<double>& schritt, Rechenzeit& rechenzeit) {
     std::vector<std::vector<double>> je(stationen);
+    std::vector<std::vector<double>> jeSchritt(stationen);
     std::atomic<int> bereit{0};
     std::atomic<bool> fehler{false};
     std::vector<std::thread> faeden;
@@ -76,11 +113,18 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
             ++bereit;
             while (bereit < stationen)
                 std::this_thread::yield();
+            const int serverprozess = ablage->verbindung().serverprozess();
+            const double stationVorher = fadenCpuMs();
+            double serverLaden = 0;
+            double serverSpeichern = 0;
             for (int i = 0; i < laeufeJeStation && !fehler; ++i) {
+                const double server0 = prozessCpuMs(serverprozess);
+                const auto beginn = Uhr::now();
                 if (!ablage->ergebnisseLaden(z)) {
                     fehler = true;
                     break;
                 }
+                const double server1 = prozessCpuMs(serverprozess);
                 Ergebnisse& e = z.ergebnisse;
                 const int k = ++e.AnzahlMessungen;
                 e.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + i);
@@ -91,12 +135,20 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern) {
                 if (!ablage->ergebnisseSpeichern(z))
                     fehler = true;
                 je[static_cast<size_t>(s)].push_back(msSeit(t0));
+                jeSchritt[static_cast<size_t>(s)].push_back(msSeit(beginn));
+                serverLaden += server1 - server0;
+                serverSpeichern += prozessCpuMs(serverprozess) - server1;
             }
+            rechenzeit.station = rechenzeit.station + (fadenCpuMs() - stationVorher);
+            rechenzeit.serverLaden = rechenzeit.serverLaden + serverLaden;
+            rechenzeit.serverSpeichern = rechenzeit.serverSpeichern + serverSpeichern;
         });
     for (std::thread& f : faeden)
         f.join();
-    for (const auto& ms : je)
-        speichern.insert(speichern.end(), ms.begin(), ms.end());
+    for (size_t s = 0; s < je.size(); ++s) {
+        speichern.insert(speichern.end(), je[s].begin(), je[s].end());
+        schritt.insert(schritt.end(), jeSchritt[s].begin(), jeSchritt[s].end());
+    }
     return !fehler;
 }
 
@@ -118,6 +170,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the benchmark's database\n");
         return 2;
     }
+    // Figures of a server that may lose a committed run say nothing about a real one.
+    QByteArray dauerhaft;
+    for (const char* einstellung : {"fsync", "synchronous_commit", "full_page_writes"}) {
+        PgAntwort a;
+        const QByteArray wert =
+            wartung.ausfuehren((QByteArray("show ") + einstellung).constData(), {}, &a) &&
+                    a.zeilen() == 1
+                ? a.bytes(0, 0)
+                : QByteArray("?");
+        dauerhaft += QByteArray(einstellung) + '=' + wert + ' ';
+        if (wert != "on") {
+            std::fprintf(stderr,
+                         "the server runs with %s=%s: start it with real durability "
+                         "(datenbankdienst_einrichten dauerhaft)\n",
+                         einstellung, wert.constData());
+            wartung.befehleAusfuehren(("drop database " + db).constData());
+            return 2;
+        }
+    }
+    // On a file system in memory a sync costs nothing: not a server's disk.
+    struct statfs platte {};
+    if (statfs(qgetenv("GLITZER_PG_HOST").constData(), &platte) == 0 &&
+        platte.f_type == 0x01021994 /* TMPFS_MAGIC */) {
+        std::fprintf(stderr, "the server's cluster lies on tmpfs: set TMPDIR to a disk's folder\n");
+        wartung.befehleAusfuehren(("drop database " + db).constData());
+        return 2;
+    }
+    PgAntwort methode;
+    if (wartung.ausfuehren("show wal_sync_method", {}, &methode) && methode.zeilen() == 1)
+        dauerhaft += "wal_sync_method=" + methode.bytes(0, 0);
+
     std::vector<pid_t> last;
     if (mitLast)
         last = lastStarten();
@@ -132,7 +215,9 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<double> speichern;
-    if (ergebnis == 0 && !stationenMessen(db, speichern))
+    std::vector<double> schritt;
+    Rechenzeit rechenzeit;
+    if (ergebnis == 0 && !stationenMessen(db, speichern, schritt, rechenzeit))
         ergebnis = 2;
     if (ergebnis == 0) {
         PgVerbindung v(parameter(db));
@@ -146,6 +231,8 @@ int main(int argc, char** argv) {
 
     double dbMedian = 0;
     double dateiMedian = 0;
+    double ladenServerCpu = 0;
+    double ladenStationCpu = 0;
     if (ergebnis == 0) {
         // The largest person, once in the database and once as a file.
         QTemporaryDir ordner;
@@ -159,11 +246,18 @@ int main(int argc, char** argv) {
         const QByteArray erwartet = ergebnisseKodieren(z.ergebnisse);
         std::vector<double> ausDb;
         std::vector<double> ausDatei;
+        const int serverprozess = ablage->verbindung().serverprozess();
         for (int i = 0; i < 15 && ergebnis == 0; ++i) {
+            const double serverVorher = prozessCpuMs(serverprozess);
+            const double stationVorher = fadenCpuMs();
             auto t0 = Uhr::now();
-            if (!ablage->ergebnisseLaden(z) || ergebnisseKodieren(z.ergebnisse) != erwartet)
+            if (!ablage->ergebnisseLaden(z))
                 ergebnis = 2;
             ausDb.push_back(msSeit(t0));
+            ladenStationCpu += fadenCpuMs() - stationVorher;
+            ladenServerCpu += prozessCpuMs(serverprozess) - serverVorher;
+            if (ergebnisseKodieren(z.ergebnisse) != erwartet)
+                ergebnis = 2;
             t0 = Uhr::now();
             if (!ErgebnisseLaden(z))
                 ergebnis = 2;
@@ -183,18 +277,33 @@ int main(int argc, char** argv) {
     const double p50 = rang(speichern, 0.5);
     const double p99 = rang(speichern, 0.99);
     const double hoechst = rang(speichern, 1.0);
-    std::printf("%s, load average %s\n",
+    const double schrittP99 = rang(schritt, 0.99);
+    std::printf("%s, load average %s; server: %s\n",
                 mitLast ? "under added load (a spinning process per core)" : "no added load",
-                lastmittel().constData());
+                lastmittel().constData(), dauerhaft.constData());
     std::printf(
         "save a run, %d stations at once, %zu saves: median %.2f ms, p99 %.2f ms, max %.2f ms"
         " (goal p99 <= 20 ms)\n",
         stationen, speichern.size(), p50, p99, hoechst);
     std::printf(
+        "save screen's step (load the person's runs, append, save): median %.2f ms, p99 %.2f ms,"
+        " max %.2f ms (goal p99 <= 20 ms)\n",
+        rang(schritt, 0.5), schrittP99, rang(schritt, 1.0));
+    const auto schritte = static_cast<double>(schritt.size());
+    std::printf(
+        "  processor time per step: server process %.2f ms loading + %.2f ms saving, station "
+        "%.2f ms (the rest of the step is waiting: for a core, for the disk's sync)\n",
+        rechenzeit.serverLaden / schritte, rechenzeit.serverSpeichern / schritte,
+        rechenzeit.station / schritte);
+    std::printf(
         "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
         "(goal <= 50 ms), ratio %.2f\n",
         dbMedian, dateiMedian, dbMedian - dateiMedian, dbMedian / dateiMedian);
-    const bool erreicht = p99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
+    std::printf(
+        "  processor time per load from the database: server process %.1f ms, program "
+        "%.1f ms\n",
+        ladenServerCpu / 15, ladenStationCpu / 15);
+    const bool erreicht = p99 <= 20.0 && schrittP99 <= 20.0 && dbMedian - dateiMedian <= 50.0;
     std::printf("verdict: %s\n", erreicht ? "every goal met" : "a goal missed");
     return erreicht ? 0 : 1;
 }

@@ -1,12 +1,13 @@
-# cmake --install <build> --prefix <P>: the program in P/bin, its pictures and sounds read-only in
-# P/share/de.torvink.Glitzertupfjagen (the pictures as Standardbilder), the menu entry and the heart
-# as icon. No Daten/ is installed: an installed program keeps the data in the user's data folder
-# (~/.local/share/Glitzertupfjagen), so installing again never touches them. The share folder
-# carries the menu entry's id, not the program's name in other case: with P = ~/.local both lie
-# in ~/.local/share.
+# cmake --install <build> --prefix <P>: the program and the database admin tool in P/bin, its
+# pictures and sounds read-only in P/share/de.torvink.Glitzertupfjagen (the pictures as
+# Standardbilder), the menu entry and the heart as icon. No Daten/ is installed: an installed
+# program keeps the data in the user's data folder (~/.local/share/Glitzertupfjagen), so
+# installing again never touches them. The share folder carries the menu entry's id, not the
+# program's name in other case: with P = ~/.local both lie in ~/.local/share.
 set(GLITZER_ID de.torvink.Glitzertupfjagen)
 
-install(TARGETS Glitzertupfjagen RUNTIME DESTINATION bin)
+# Beside it the administrator's tool for the database that several training computers share.
+install(TARGETS Glitzertupfjagen Glitzertupfjagen-Datenbank RUNTIME DESTINATION bin)
 # Installed by a user into ~/.local, the files are theirs: read-only keeps the stock pictures and
 # sounds from being overwritten by mistake. In the package root owns them, with Debian's modes.
 if(GLITZER_PAKET)

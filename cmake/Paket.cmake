@@ -1,6 +1,6 @@
 # The Debian package: `cpack -G DEB` in a build configured with -DBUILD_TESTING=OFF and
 # -DGLITZER_PAKET=ON (scripts/paket.sh does both). It holds what cmake --install installs, below
-# /usr, plus the copyright file, the changelog and the manual page. Its dependencies are what dpkg-shlibdeps finds
+# /usr, plus the copyright file, the changelog and the manual pages. Its dependencies are what dpkg-shlibdeps finds
 # in the binary and the packages of what Qt only loads at run time (cmake/PaketAbhaengigkeiten.cmake).
 set(GLITZER_PAKETVERSION "" CACHE STRING "Version of the Debian package (empty: the program's)")
 if(GLITZER_PAKETVERSION STREQUAL "")
@@ -9,9 +9,10 @@ else()
     set(paketversion "${GLITZER_PAKETVERSION}")
 endif()
 
-# The changelog and the manual page go in compressed, without a time stamp in the gzip header, as
-# Debian wants them.
-foreach(datei changelog Glitzertupfjagen.1)
+# The changelog and the manual pages go in compressed, without a time stamp in the gzip header, as
+# Debian wants them. The admin tool's page is there in German too.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/de)
+foreach(datei changelog Glitzertupfjagen.1 Glitzertupfjagen-Datenbank.1 de/Glitzertupfjagen-Datenbank.1)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/paket/${datei})
     execute_process(COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/paket/${datei}
                     OUTPUT_FILE ${CMAKE_BINARY_DIR}/${datei}.gz RESULT_VARIABLE gzip_ergebnis)
@@ -21,7 +22,9 @@ foreach(datei changelog Glitzertupfjagen.1)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/paket/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION share/doc/glitzertupfjagen)
-install(FILES ${CMAKE_BINARY_DIR}/Glitzertupfjagen.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/Glitzertupfjagen.1.gz ${CMAKE_BINARY_DIR}/Glitzertupfjagen-Datenbank.1.gz
+        DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/de/Glitzertupfjagen-Datenbank.1.gz DESTINATION share/man/de/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glitzertupfjagen)

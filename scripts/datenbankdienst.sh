@@ -2,10 +2,17 @@
 # Sourced by scripts/test.sh: a throwaway PostgreSQL 15 server for the database tests, and
 # afterwards nothing of it left.
 #
-#   datenbankdienst_einrichten   makes a cluster in a temporary folder (initdb), starts its server
+#   datenbankdienst_einrichten [dauerhaft]
+#                                makes a cluster in a temporary folder (initdb), starts its server
 #                                listening only on a Unix socket in that folder (no TCP port) and
 #                                exports GLITZER_PG_HOST (the socket folder, libpq's host=) and
-#                                GLITZER_PG_BENUTZER (a superuser the tests log in as, trust)
+#                                GLITZER_PG_BENUTZER (a superuser the tests log in as, trust).
+#                                The tests' server does not sync its files (fsync=off): nothing
+#                                they check depends on surviving a power cut, and syncing would
+#                                only slow a shared machine. "dauerhaft" (for the benchmark) keeps
+#                                PostgreSQL's defaults, those of every real server: fsync,
+#                                synchronous_commit and full_page_writes on, WAL synced with
+#                                fdatasync; the folder then must lie on a disk (TMPDIR), not tmpfs.
 #   datenbankdienst_aufraeumen   (on exit, also after a failure) stops the server, and any server
 #                                a test made for itself in the folder, and removes the folder
 #
@@ -38,6 +45,8 @@ _datenbankdienst_antwortet() {
 
 datenbankdienst_einrichten() {
     local beginn bin ordner
+    local sync=(-c fsync=off)
+    if [ "${1:-}" = dauerhaft ]; then sync=(); fi
     beginn=$(($(date +%s%N) / 1000000))
     bin=$(_datenbankdienst_bin) || return 1
     _datenbankdienst_bin=$bin
@@ -65,10 +74,9 @@ datenbankdienst_einrichten() {
         cat "$ordner/initdb.log" >&2
         return 1
     fi
-    # Only a Unix socket, in the folder; no TCP port at all. fsync off: a throwaway cluster, and
-    # the tests' own syncing on a shared machine would only slow them down.
+    # Only a Unix socket, in the folder; no TCP port at all.
     "${_datenbankdienst_als[@]}" setpriv --pdeathsig INT "$bin/postgres" -D "$ordner/daten" \
-        -k "$ordner" -c listen_addresses= -c unix_socket_permissions=0700 -c fsync=off \
+        -k "$ordner" -c listen_addresses= -c unix_socket_permissions=0700 "${sync[@]}" \
         -c max_connections=60 < /dev/null > "$ordner/log" 2>&1 &
     _datenbankdienst_pid=$!
     local frist=$(($(date +%s) + 60))

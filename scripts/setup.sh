@@ -46,7 +46,7 @@ pakete+=(pulseaudio pulseaudio-utils)
 [ "${GLITZER_KLANG_PIPEWIRE:-0}" = 1 ] && pakete+=(pipewire pipewire-pulse wireplumber dbus)
 # The Debian package: dpkg-shlibdeps (it needs file), lintian.
 pakete+=(dpkg-dev file lintian)
-# The database tests' throwaway PostgreSQL server.
+# The database tests' throwaway PostgreSQL server (without the cluster Debian would make: below).
 pakete+=(postgresql-15)
 
 gewuenscht=("${programm[@]}")
@@ -62,6 +62,21 @@ fi
 echo "setup: installing ${fehlend[*]}"
 als_root=()
 [ "$(id -u)" -ne 0 ] && als_root=(sudo)
+# Debian's postgresql-15 makes a cluster 15/main when first installed and, where systemd runs,
+# starts it on port 5432; the tests never use it (they make a throwaway one). On a machine where
+# no PostgreSQL server was installed before (no createcluster.conf of postgresql-common yet), a
+# file in postgresql-common's drop-in folder, which its createcluster.conf includes, tells it not
+# to. Delete that file to have the usual main cluster made by a later installation.
+if [[ " ${fehlend[*]} " == *" postgresql-15 "* ]] &&
+    [ ! -e /etc/postgresql-common/createcluster.conf ]; then
+    "${als_root[@]}" mkdir -p /etc/postgresql-common/createcluster.d
+    printf '%s\n' "# Written by Glitzertupfjagen's scripts/setup.sh: its tests make a throwaway" \
+        "# PostgreSQL cluster of their own, so installing postgresql-15 for them makes no" \
+        "# cluster 15/main. Delete this file to have it made by a later installation." \
+        "create_main_cluster = false" |
+        "${als_root[@]}" tee /etc/postgresql-common/createcluster.d/glitzertupfjagen-tests.conf \
+            > /dev/null
+fi
 # env inside sudo: sudo resets the environment, and apt must not ask questions.
 "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${als_root[@]}" env DEBIAN_FRONTEND=noninteractive \

@@ -90,8 +90,8 @@ TEST(Stationen, EineBeimSpeichernGetoeteteStationHinterlaesstNurGanzeLaeufe) {
     ASSERT_TRUE(station.waitForFinished(10000));
 
     ASSERT_TRUE(
-        v.ausfuehren("select count(*), max(nummer), min(cardinality(zeiten)), "
-                     "max(cardinality(zeiten)) from laeufe where kennung = 'Anna'",
+        v.ausfuehren("select count(*), max(nummer), min(length(zeiten) / 2), "
+                     "max(length(zeiten) / 2) from laeufe where kennung = 'Anna'",
                      {}, &a));
     EXPECT_GE(a.ganzzahl(0, 0), gespeichert);
     EXPECT_EQ(a.ganzzahl(0, 1), a.ganzzahl(0, 0));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built program into a temporary prefix (with a blank in its path, as the menu entry
-# must quote it) and checks what a therapist's desktop sees: the files and their rights, a valid
+# must quote it) and checks what a therapist's desktop sees (and that the admin tool is there): the files and their rights, a valid
 # menu entry naming the installed program, a real start under X that keeps its data in the XDG
 # data folder, and that installing again leaves the persons' files as they were.
 # Usage: installation_test.sh <build folder>
@@ -40,6 +40,18 @@ daten="$XDG_DATA_HOME/Glitzertupfjagen/Daten"
 cmake --install "$baum" --prefix "$praefix" > "$wurzel/install.log"
 
 pruefen "program in bin" test -x "$praefix/bin/Glitzertupfjagen"
+# The administrator's tool beside it, with its German help and manual pages.
+werkzeug="$praefix/bin/Glitzertupfjagen-Datenbank"
+pruefen "admin tool in bin" test -x "$werkzeug"
+pruefen "admin tool's German help" \
+    bash -c '"$1" --help > "$2" && grep -q "^Aufruf: Glitzertupfjagen-Datenbank" "$2" &&
+             grep -q "einen Datenordner einlesen" "$2"' _ "$werkzeug" "$wurzel/hilfe.txt"
+pruefen "admin tool's usage error exits 2" \
+    bash -c '"$1" unbekannt 2> /dev/null; [ $? -eq 2 ]' _ "$werkzeug"
+for seite in man1/Glitzertupfjagen-Datenbank.1.gz de/man1/Glitzertupfjagen-Datenbank.1.gz; do
+    pruefen "manual page $seite" \
+        bash -c 'zcat "$1" | grep -q "^\.TH GLITZERTUPFJAGEN-DATENBANK 1"' _ "$praefix/share/man/$seite"
+done
 for datei in Standardbilder/Herzchen.bmp Standardbilder/Orang.bmp Audio/fanfare.wav \
              Audio/Treffer.wav Audio/Spät.wav Audio/Applaus.wav Audio/Ciao.wav; do
     pruefen "$datei installed" test -f "$praefix/share/$id/$datei"

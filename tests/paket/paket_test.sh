@@ -93,7 +93,10 @@ pruefen "the update has the higher version" dpkg --compare-versions "$(dpkg-deb 
 
 echo "paket: Depends: $(dpkg-deb -f "$deb1" Depends)"
 inhalt=$(dpkg-deb -c "$deb1")
-for datei in ./usr/bin/Glitzertupfjagen ./usr/share/$id/Standardbilder/Herzchen.bmp \
+for datei in ./usr/bin/Glitzertupfjagen ./usr/bin/Glitzertupfjagen-Datenbank \
+    ./usr/share/man/man1/Glitzertupfjagen-Datenbank.1.gz \
+    ./usr/share/man/de/man1/Glitzertupfjagen-Datenbank.1.gz \
+    ./usr/share/$id/Standardbilder/Herzchen.bmp \
     ./usr/share/$id/Audio/Treffer.wav ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/48x48/apps/$id.png ./usr/share/doc/$paket/copyright \
     ./usr/share/doc/$paket/changelog.gz; do
@@ -229,6 +232,32 @@ pruefen "installed version $version1" test "$(dpkg-query -W -f='${Version}' "$pa
 pruefen "menu entry valid" desktop-file-validate "$eintrag"
 pruefen "Exec names the installed program" grep -qx "Exec=/usr/bin/Glitzertupfjagen" "$eintrag"
 pruefen "every library found" bash -c '! ldd /usr/bin/Glitzertupfjagen | grep -q "not found"'
+pruefen "every library of the admin tool found" \
+    bash -c '! ldd /usr/bin/Glitzertupfjagen-Datenbank | grep -q "not found"'
+pruefen "admin tool's German help" \
+    bash -c 'Glitzertupfjagen-Datenbank --help | grep -q "^Aufruf: Glitzertupfjagen-Datenbank"'
+# The installed tool on the test command's throwaway PostgreSQL server (scripts/datenbankdienst.sh),
+# reached through a libpq service as an administrator names it.
+if [ -n "${GLITZER_PG_HOST:-}" ]; then
+    dbname=glitzer_paket_$$
+    "$GLITZER_PG_BIN/createdb" -h "$GLITZER_PG_HOST" -U "$GLITZER_PG_BENUTZER" "$dbname" ||
+        abbrechen "could not make the database $dbname"
+    printf '[paket]\nhost=%s\ndbname=%s\nuser=%s\n' "$GLITZER_PG_HOST" "$dbname" \
+        "$GLITZER_PG_BENUTZER" > "$ordner/pg_service.conf"
+    # werkzeug_meldet <text> <command...>: the installed tool runs it and says the text.
+    werkzeug_meldet() {
+        local text=$1
+        shift
+        PGSERVICEFILE="$ordner/pg_service.conf" Glitzertupfjagen-Datenbank --dienst paket "$@" \
+            > "$ordner/werkzeug.txt" 2>&1 && grep -q "$text" "$ordner/werkzeug.txt" ||
+            { cat "$ordner/werkzeug.txt"; return 1; }
+    }
+    pruefen "admin tool sets the database up" werkzeug_meldet "Schema-Version" einrichten
+    pruefen "admin tool finds it sound" werkzeug_meldet "Keine Probleme gefunden" pruefen
+    "$GLITZER_PG_BIN/dropdb" -h "$GLITZER_PG_HOST" -U "$GLITZER_PG_BENUTZER" --force "$dbname"
+else
+    echo "paket: no PostgreSQL server (scripts/test.sh starts one): the admin tool ran --help only"
+fi
 
 # --- A new person trains and saves a run.
 starten
@@ -283,6 +312,7 @@ abbild > "$ordner/nach_lauf2"
 # --- Removing and purging leave every person file as it was.
 apt_get remove "$paket" > "$ordner/apt3.log" || abbrechen "apt could not remove: $(cat "$ordner/apt3.log")"
 pruefen "program removed" test ! -e /usr/bin/Glitzertupfjagen
+pruefen "admin tool removed" test ! -e /usr/bin/Glitzertupfjagen-Datenbank
 pruefen "pictures and sounds removed" test ! -e "/usr/share/$id"
 abbild > "$ordner/nach_entfernen"
 pruefen "removal leaves the data byte for byte" cmp -s "$ordner/nach_lauf2" "$ordner/nach_entfernen"

@@ -1,5 +1,8 @@
 #include "adapter/datenbank/PgVerbindung.h"
 
+#include <QtEndian>
+#include <cstring>
+
 namespace {
 
 QString einzeilig(const char* text) {
@@ -68,6 +71,17 @@ Dateiergebnis PgVerbindung::ausfuehren(const char* sql, std::initializer_list<QB
 
 Dateiergebnis PgVerbindung::ausfuehren(const char* sql, const std::vector<QByteArray>& parameter,
                                        PgAntwort* antwort) {
+    return senden(sql, parameter, antwort, 0);
+}
+
+Dateiergebnis PgVerbindung::binaerAbfragen(const char* sql,
+                                           const std::vector<QByteArray>& parameter,
+                                           PgAntwort* antwort) {
+    return senden(sql, parameter, antwort, 1);
+}
+
+Dateiergebnis PgVerbindung::senden(const char* sql, const std::vector<QByteArray>& parameter,
+                                   PgAntwort* antwort, int antwortform) {
     if (!verbunden())
         return fehlerDerVerbindung();
     std::vector<const char*> werte;
@@ -75,7 +89,7 @@ Dateiergebnis PgVerbindung::ausfuehren(const char* sql, const std::vector<QByteA
     for (const QByteArray& p : parameter)
         werte.push_back(p.constData());  // never SQL's NULL: an empty text is ""
     return auswerten(PQexecParams(c_, sql, static_cast<int>(werte.size()), nullptr, werte.data(),
-                                  nullptr, nullptr, 0),
+                                  nullptr, nullptr, antwortform),
                      antwort);
 }
 
@@ -107,6 +121,21 @@ QString PgVerbindung::server() const {
     const QString host = QString::fromUtf8(PQhost(c_));
     const QString port = QString::fromUtf8(PQport(c_));
     return port.isEmpty() ? host : QStringLiteral("%1, Port %2").arg(host, port);
+}
+
+int16_t PgAntwort::binaerKurz(int zeile, int spalte) const {
+    if (laenge(zeile, spalte) != 2)
+        return 0;
+    return qFromBigEndian<int16_t>(roh(zeile, spalte));
+}
+
+double PgAntwort::binaerKommazahl(int zeile, int spalte) const {
+    if (laenge(zeile, spalte) != 8)
+        return 0;
+    const auto bits = qFromBigEndian<quint64>(roh(zeile, spalte));
+    double wert = 0;
+    std::memcpy(&wert, &bits, sizeof wert);
+    return wert;
 }
 
 int PgVerbindung::serverprozess() const {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -25,6 +26,13 @@ public:
     }
     QString text(int zeile, int spalte) const { return QString::fromUtf8(bytes(zeile, spalte)); }
     long long ganzzahl(int zeile, int spalte) const { return bytes(zeile, spalte).toLongLong(); }
+
+    // A value of an answer in the server's binary form, read where it lies (no copy).
+    const char* roh(int zeile, int spalte) const { return PQgetvalue(r_.get(), zeile, spalte); }
+    int laenge(int zeile, int spalte) const { return PQgetlength(r_.get(), zeile, spalte); }
+    // smallint and double precision in binary form (big-endian); 0 for a value of another size.
+    int16_t binaerKurz(int zeile, int spalte) const;
+    double binaerKommazahl(int zeile, int spalte) const;
 
 private:
     std::shared_ptr<PGresult> r_;
@@ -51,6 +59,10 @@ public:
                              PgAntwort* antwort = nullptr);
     Dateiergebnis ausfuehren(const char* sql, const std::vector<QByteArray>& parameter,
                              PgAntwort* antwort = nullptr);
+    // Runs one query whose answer comes in the server's binary form: numbers as their bytes,
+    // bytea as it is stored, nothing printed by the server and parsed again here.
+    Dateiergebnis binaerAbfragen(const char* sql, const std::vector<QByteArray>& parameter,
+                                 PgAntwort* antwort);
 
     // Runs several commands without parameters at once (a step of the schema).
     Dateiergebnis befehleAusfuehren(const char* sql);
@@ -81,6 +93,8 @@ public:
 
 private:
     Dateiergebnis fehlerDerVerbindung() const;
+    Dateiergebnis senden(const char* sql, const std::vector<QByteArray>& parameter,
+                         PgAntwort* antwort, int antwortform);
     Dateiergebnis auswerten(PGresult* r, PgAntwort* antwort);
 
     std::vector<std::pair<QByteArray, QByteArray>> parameter_;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSet>
 #include <QUuid>
+#include <QtEndian>
 #include <algorithm>
 
 #include "adapter/datenbank/Datenbankwahl.h"
@@ -11,11 +12,10 @@
 
 namespace {
 
-// The classes of the program's advisory locks (first key): a person trained or being deleted
-// (second key: its number), and the adding of runs to one person within a transaction.
+// The class of the program's advisory lock on a person trained or being deleted (second key: its
+// number). Class 4712 is the adding of runs to one person (glitzer_lauf_anfuegen).
 constexpr const char* sperreVersuchen = "select pg_try_advisory_lock(4711, $1::integer)";
 constexpr const char* sperreLoesen = "select pg_advisory_unlock(4711, $1::integer)";
-constexpr const char* sperreLaeufe = "select pg_advisory_xact_lock(4712, hashtext($1))";
 
 std::vector<QString> listeAus(const Personen& p) {
     std::vector<QString> liste;
@@ -29,36 +29,13 @@ bool enthaelt(const std::vector<QString>& liste, const QString& kennung) {
     return std::find(liste.begin(), liste.end(), kennung) != liste.end();
 }
 
-int16_t kurz(const PgAntwort& a, int zeile, int spalte) {
-    return static_cast<int16_t>(a.ganzzahl(zeile, spalte));
-}
-
-// The times from the array's text form "{1,-2,3}" into run k, at most MaxReaktionen; returns how
-// many. Read by hand: a person's statistics read up to a million of them.
-int zeitenLesen(const QByteArray& feld, Ergebnisse& e, int k) {
-    int n = 0;
-    int wert = 0;
-    bool negativ = false;
-    bool ziffern = false;
-    for (const char c : feld) {
-        if (c >= '0' && c <= '9') {
-            wert = wert * 10 + (c - '0');
-            ziffern = true;
-        } else if (c == '-') {
-            negativ = true;
-        } else if (c == ',' || c == '}') {
-            if (ziffern && n < Ergebnisse::MaxReaktionen)
-                e.Reaktionszeiten(k, ++n) = static_cast<int16_t>(negativ ? -wert : wert);
-            wert = 0;
-            negativ = false;
-            ziffern = false;
-        }
-    }
+// The times of run k from the column's bytes (two each, little-endian), at most MaxReaktionen;
+// returns how many. A statistics screen reads up to a million of them.
+int zeitenLesen(const char* roh, int laenge, Ergebnisse& e, int k) {
+    const int n = std::min(laenge / 2, Ergebnisse::MaxReaktionen);
+    for (int i = 1; i <= n; ++i)
+        e.Reaktionszeiten(k, i) = qFromLittleEndian<int16_t>(roh + 2 * (i - 1));
     return n;
-}
-
-double kommazahl(const PgAntwort& a, int zeile, int spalte) {
-    return a.bytes(zeile, spalte).toDouble();
 }
 
 class Datenbankloeschung : public Personenloeschung {
@@ -113,13 +90,10 @@ private:
 QByteArray zeitenAlsFeld(const Ergebnisse& e, int k) {
     const int n = std::clamp<int>(e.AnzahlGueltigerReaktionen[static_cast<size_t>(k)], 0,
                                   Ergebnisse::MaxReaktionen);
-    QByteArray feld = "{";
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1)
-            feld += ',';
-        feld += QByteArray::number(e.Reaktionszeiten(k, i));
-    }
-    return feld + '}';
+    QByteArray roh(2 * n, Qt::Uninitialized);
+    for (int i = 1; i <= n; ++i)
+        qToLittleEndian<int16_t>(e.Reaktionszeiten(k, i), roh.data() + 2 * (i - 1));
+    return pgBytea(roh);
 }
 
 QString spoolordner(const QString& datenordner) {
@@ -208,10 +182,11 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
         return Dateiergebnis::gelungen();
     spoolAusliefern(z.datenordner());
     PgAntwort a;
+    // In binary form: the times come as the bytes they are stored as, the numbers exactly.
     const auto abfragen = [&]() -> Dateiergebnis {
         if (Dateiergebnis f = bereit(); !f)
             return f;
-        return v_.ausfuehren(
+        return v_.binaerAbfragen(
             "select datum, uhrzeit, median, naechste_sollzeit, reservewert, mittelwert, "
             "standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten from laeufe "
             "where kennung = $1 order by nummer limit $2",
@@ -235,16 +210,16 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
     for (int zeile = 0; zeile < a.zeilen(); ++zeile) {
         const int k = zeile + 1;
         const auto k_ = static_cast<size_t>(k);
-        erg.Datum[k_] = kommazahl(a, zeile, 0);
-        erg.Uhrzeit[k_] = kommazahl(a, zeile, 1);
-        erg.Median[k_] = kurz(a, zeile, 2);
-        erg.NaechsteSollzeit[k_] = kurz(a, zeile, 3);
-        erg.Reservewert[k_] = kurz(a, zeile, 4);
-        erg.Mittelwert[k_] = kommazahl(a, zeile, 5);
-        erg.Standardabweichung[k_] = kommazahl(a, zeile, 6);
-        erg.Auslassungen[k_] = kurz(a, zeile, 7);
-        erg.Fehlerrueckmeldungen[k_] = kurz(a, zeile, 8);
-        const int n = zeitenLesen(a.bytes(zeile, 9), erg, k);
+        erg.Datum[k_] = a.binaerKommazahl(zeile, 0);
+        erg.Uhrzeit[k_] = a.binaerKommazahl(zeile, 1);
+        erg.Median[k_] = a.binaerKurz(zeile, 2);
+        erg.NaechsteSollzeit[k_] = a.binaerKurz(zeile, 3);
+        erg.Reservewert[k_] = a.binaerKurz(zeile, 4);
+        erg.Mittelwert[k_] = a.binaerKommazahl(zeile, 5);
+        erg.Standardabweichung[k_] = a.binaerKommazahl(zeile, 6);
+        erg.Auslassungen[k_] = a.binaerKurz(zeile, 7);
+        erg.Fehlerrueckmeldungen[k_] = a.binaerKurz(zeile, 8);
+        const int n = zeitenLesen(a.roh(zeile, 9), a.laenge(zeile, 9), erg, k);
         erg.AnzahlGueltigerReaktionen[k_] = static_cast<int16_t>(n);
     }
     erg.AnzahlMessungen = static_cast<int16_t>(a.zeilen());
@@ -257,29 +232,26 @@ Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Erge
                                               int von, int bis,
                                               const std::vector<QByteArray>& herkunft) {
     const QByteArray name = kennung.toUtf8();
+    // The server numbers the run under the person's lock and inserts it: with a single run that
+    // is one command in its own transaction, one round trip.
+    const auto einfuegen = [&](int k) {
+        const auto k_ = static_cast<size_t>(k);
+        return v_.ausfuehren(
+            "select glitzer_lauf_anfuegen($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
+            std::vector<QByteArray>{name, pgKommazahl(erg.Datum[k_]), pgKommazahl(erg.Uhrzeit[k_]),
+                                    pgZahl(erg.Median[k_]), pgZahl(erg.NaechsteSollzeit[k_]),
+                                    pgZahl(erg.Reservewert[k_]), pgKommazahl(erg.Mittelwert[k_]),
+                                    pgKommazahl(erg.Standardabweichung[k_]),
+                                    pgZahl(erg.Auslassungen[k_]),
+                                    pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k),
+                                    herkunft[static_cast<size_t>(k - von)]});
+    };
+    if (von == bis)
+        return einfuegen(von);
     return v_.transaktion([&]() -> Dateiergebnis {
-        // One station at a time numbers the person's next run.
-        if (Dateiergebnis f = v_.ausfuehren(sperreLaeufe, {name}); !f)
-            return f;
-        for (int k = von; k <= bis; ++k) {
-            const auto k_ = static_cast<size_t>(k);
-            if (Dateiergebnis f = v_.ausfuehren(
-                    "insert into laeufe (kennung, nummer, datum, uhrzeit, median, "
-                    "naechste_sollzeit, reservewert, mittelwert, standardabweichung, "
-                    "auslassungen, fehlerrueckmeldungen, zeiten, herkunft) "
-                    "select $1, coalesce(max(nummer), 0) + 1, $2, $3, $4, $5, $6, $7, $8, $9, "
-                    "$10, $11, $12 from laeufe where kennung = $1 "
-                    "on conflict (herkunft) do nothing",
-                    std::vector<QByteArray>{
-                        name, pgKommazahl(erg.Datum[k_]), pgKommazahl(erg.Uhrzeit[k_]),
-                        pgZahl(erg.Median[k_]), pgZahl(erg.NaechsteSollzeit[k_]),
-                        pgZahl(erg.Reservewert[k_]), pgKommazahl(erg.Mittelwert[k_]),
-                        pgKommazahl(erg.Standardabweichung[k_]), pgZahl(erg.Auslassungen[k_]),
-                        pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k),
-                        herkunft[static_cast<size_t>(k - von)]});
-                !f)
+        for (int k = von; k <= bis; ++k)
+            if (Dateiergebnis f = einfuegen(k); !f)
                 return f;
-        }
         return Dateiergebnis::gelungen();
     });
 }

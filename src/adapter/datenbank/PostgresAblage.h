@@ -16,8 +16,8 @@ struct Datenbankwahl;
 // person. While a station trains a person it holds a lock on it in its database session, which
 // the server releases when the station's connection ends, also when the station dies: another
 // station cannot train or delete that person meanwhile and is told which station has it.
-// Run k's valid reaction times as the text of a PostgreSQL array ("{312,287}"), the form of
-// the column laeufe.zeiten.
+// Run k's valid reaction times as a command's text for the column laeufe.zeiten (bytea): two
+// bytes each, little-endian, as in the results file.
 QByteArray zeitenAlsFeld(const Ergebnisse& e, int k);
 
 class PostgresAblage : public Ablage {

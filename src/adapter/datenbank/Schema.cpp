@@ -1,6 +1,7 @@
 #include "adapter/datenbank/Schema.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "adapter/datenbank/PgVerbindung.h"
 
@@ -45,6 +46,45 @@ const char* const schritte[] = {
         serverprozess integer
     );
     )sql",
+    // 2: a run's times as the results file holds them, two bytes each, little-endian, in the
+    // order they came, stored uncompressed: a person's statistics read them as they lie, not a
+    // million numbers printed by the server and parsed again. A run is added by one call of
+    // glitzer_lauf_anfuegen: one round trip and one commit per save.
+    R"sql(
+    alter table laeufe add column zeiten_neu bytea;
+    alter table laeufe alter column zeiten_neu set storage external;
+    update laeufe set zeiten_neu = coalesce(
+        (select string_agg(set_byte(set_byte(decode('0000', 'hex'), 0, t::integer & 255), 1,
+                                    (t::integer >> 8) & 255), ''::bytea order by i)
+         from unnest(zeiten) with ordinality as u(t, i)),
+        ''::bytea);
+    alter table laeufe drop column zeiten;
+    alter table laeufe rename column zeiten_neu to zeiten;
+    alter table laeufe alter column zeiten set not null;
+    alter table laeufe add constraint laeufe_zeiten_paare check (length(zeiten) % 2 = 0);
+
+    create function glitzer_lauf_anfuegen(
+        p_kennung text, p_datum double precision, p_uhrzeit double precision,
+        p_median smallint, p_naechste_sollzeit smallint, p_reservewert smallint,
+        p_mittelwert double precision, p_standardabweichung double precision,
+        p_auslassungen smallint, p_fehlerrueckmeldungen smallint, p_zeiten bytea,
+        p_herkunft uuid) returns void
+    language plpgsql as $lauf$
+    begin
+        -- One station at a time numbers the person's next run. The insert is a statement of
+        -- its own, so it sees every run committed before the lock was granted.
+        perform pg_advisory_xact_lock(4712, hashtext(p_kennung));
+        insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit,
+                            reservewert, mittelwert, standardabweichung, auslassungen,
+                            fehlerrueckmeldungen, zeiten, herkunft)
+        select p_kennung, coalesce(max(nummer), 0) + 1, p_datum, p_uhrzeit, p_median,
+               p_naechste_sollzeit, p_reservewert, p_mittelwert, p_standardabweichung,
+               p_auslassungen, p_fehlerrueckmeldungen, p_zeiten, p_herkunft
+        from laeufe where kennung = p_kennung
+        on conflict (herkunft) do nothing;
+    end
+    $lauf$;
+    )sql",
 };
 
 constexpr int anzahlSchritte = static_cast<int>(sizeof schritte / sizeof schritte[0]);
@@ -69,8 +109,8 @@ Dateiergebnis schemaversionLesen(PgVerbindung& v, int& version) {
     return Dateiergebnis::gelungen();
 }
 
-Dateiergebnis schemaEinrichten(PgVerbindung& v) {
-    return v.transaktion([&v]() -> Dateiergebnis {
+Dateiergebnis schemaEinrichten(PgVerbindung& v, int bisVersion) {
+    return v.transaktion([&v, bisVersion]() -> Dateiergebnis {
         if (Dateiergebnis e = v.ausfuehren(sperreSchema); !e)
             return e;
         if (Dateiergebnis e = v.ausfuehren(
@@ -90,7 +130,7 @@ Dateiergebnis schemaEinrichten(PgVerbindung& v) {
                            .arg(aktuelleSchemaversion);
             return e;
         }
-        for (int k = version + 1; k <= aktuelleSchemaversion; ++k) {
+        for (int k = version + 1; k <= std::min(bisVersion, aktuelleSchemaversion); ++k) {
             if (Dateiergebnis e = v.befehleAusfuehren(schritte[k - 1]); !e)
                 return e;
             if (Dateiergebnis e =

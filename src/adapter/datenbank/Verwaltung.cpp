@@ -242,7 +242,7 @@ int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht) {
               QStringLiteral("%1: Die Trainings sind nicht lückenlos numeriert.")) &&
         frage(
             "select kennung || ', Training ' || nummer from laeufe "
-            "where cardinality(zeiten) > 1000",
+            "where length(zeiten) / 2 > 1000",
             QStringLiteral("%1: mehr als 1000 Einzelzeiten.")) &&
         frage(
             "select distinct kennung from laeufe where kennung not in (select kennung from "

@@ -6,7 +6,7 @@
 //     exportieren DATENORDNER [KENNUNG]
 //                                    write all persons (or one) into a data folder as files
 // Without --dienst the service named in Glitzertupfjagen/datenbank.conf is used. --station names
-// whose current person is read from or written to list.dat.
+// whose current person is read from or written to list.dat. --help tells all this in German.
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <cstdio>
@@ -22,14 +22,34 @@ void ausgeben(const QString& text, FILE* wohin = stdout) {
     std::fprintf(wohin, "%s\n", text.toLocal8Bit().constData());
 }
 
+const char* const hilfe =
+    "Aufruf: Glitzertupfjagen-Datenbank [--dienst NAME] [--station NAME] BEFEHL\n"
+    "\n"
+    "Verwaltet die PostgreSQL-Datenbank, die mehrere Trainingscomputer von Glitzertupfjagen\n"
+    "gemeinsam nutzen.\n"
+    "\n"
+    "Befehle:\n"
+    "  einrichten                         Tabellen anlegen oder auf diese Version aktualisieren\n"
+    "  pruefen                            die Datenbank prüfen\n"
+    "  importieren DATENORDNER            einen Datenordner einlesen (alle Personen oder keine)\n"
+    "  exportieren DATENORDNER [KENNUNG]  alle Personen (oder eine) als Dateien schreiben,\n"
+    "                                     Byte für Byte wie das Programm; vorhandene Dateien\n"
+    "                                     werden nie überschrieben\n"
+    "\n"
+    "Optionen:\n"
+    "  --dienst NAME    der libpq-Dienst (pg_service.conf); ohne Angabe der aus\n"
+    "                   Glitzertupfjagen/datenbank.conf\n"
+    "  --station NAME   der Trainingscomputer, dessen aktuelle Person importiert oder\n"
+    "                   exportiert wird (ohne Angabe: Verwaltung)\n"
+    "  --help           diese Hilfe\n"
+    "\n"
+    "Server, Datenbank, Benutzer und TLS stehen in libpqs pg_service.conf, ein Passwort nur\n"
+    "in ~/.pgpass (Rechte 0600). Rückgabewert: 0 gelungen, 1 Fehler oder Probleme gefunden,\n"
+    "2 falscher Aufruf. Mehr: man Glitzertupfjagen-Datenbank";
+
 int gebrauch() {
-    ausgeben(QStringLiteral(
-                 "Aufruf: Glitzertupfjagen-Datenbank [--dienst NAME] [--station NAME] BEFEHL\n"
-                 "  einrichten                         Tabellen anlegen oder aktualisieren\n"
-                 "  pruefen                            die Datenbank prüfen\n"
-                 "  importieren DATENORDNER            einen Datenordner einlesen\n"
-                 "  exportieren DATENORDNER [KENNUNG]  alle Personen (oder eine) als Dateien "
-                 "schreiben"),
+    ausgeben(QString::fromUtf8(hilfe).section(QLatin1Char('\n'), 0, 0) +
+                 QStringLiteral("\nMehr mit: Glitzertupfjagen-Datenbank --help"),
              stderr);
     return 2;
 }
@@ -46,8 +66,14 @@ int main(int argc, char** argv) {
     QStringList argumente = app.arguments().mid(1);
     Datenbankwahl wahl;
     QString station;
+    if (argumente.value(0) == QStringLiteral("-h"))
+        argumente[0] = QStringLiteral("--help");
     while (!argumente.isEmpty() && argumente.first().startsWith(QStringLiteral("--"))) {
         const QString schalter = argumente.takeFirst();
+        if (schalter == QStringLiteral("--help")) {
+            ausgeben(QString::fromUtf8(hilfe));
+            return 0;
+        }
         if (argumente.isEmpty())
             return gebrauch();
         if (schalter == QStringLiteral("--dienst"))
