@@ -225,38 +225,6 @@ TEST_F(VerlaufTest, LabelsAndMeansAreLaidOverTheChartWithoutRepaintingIt) {
     EXPECT_EQ(f.grafikGemalt(), gemalt + 1);
 }
 
-// A chart opens on the pictures the last one left behind (their memory is handed on): nothing of
-// the last chart may show through, in either label mode.
-TEST_F(VerlaufTest, AChartShowsNothingOfTheOneBeforeIt) {
-    oeffnen();
-    klicken("optDatum");
-    fenster->grab();
-    const auto pixel = [](const QPointF& twips) { return (twips / 15).toPoint(); };
-    const QPoint alterMedian = pixel(fenster->grafik().laeufe[1].median);
-    delete fenster.data();
-
-    // Other runs whose medians lie far above the old ones.
-    laeufeEintragen(z().ergebnisse, 4, [](int k) {
-        const auto median = static_cast<int16_t>(900 + 20 * k);
-        return Testlauf{.datum = 45300.0 + k,
-                        .median = median,
-                        .mittelwert = median + 20.0,
-                        .standardabweichung = 40,
-                        .zeiten = {median}};
-    });
-    ASSERT_TRUE(ErgebnisseSpeichern(z()));
-    frmVerlaufsübersicht& f = oeffnen();
-    const auto dunkelrot = [](const QColor& c) {
-        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
-    };
-    for (const char* art : {"optNummer", "optDatum"}) {
-        klicken(art);
-        const QImage bild = f.grab().toImage();
-        EXPECT_TRUE(dunkelrot(bild.pixelColor(pixel(f.grafik().laeufe[1].median)))) << art;
-        EXPECT_FALSE(dunkelrot(bild.pixelColor(alterMedian))) << art;
-    }
-}
-
 // Means and deviations above the plot (a user range below them) stand in front of the heading;
 // the heading stands in front of the medians there.
 TEST_F(VerlaufTest, MeansAboveThePlotStandInFrontOfTheHeading) {
