@@ -81,8 +81,7 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
       ueberAbschied_(ueberAbschied),
       druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik),
       grund_(std::exchange(bildvorrat().grund, QImage())),
-      beschriftung_(std::exchange(bildvorrat().beschriftung, QImage())),
-      ablesungsSchrift_(schrift(QStringLiteral("Courier New"), 9.75)) {
+      beschriftung_(std::exchange(bildvorrat().beschriftung, QImage())) {
     setObjectName(QStringLiteral("frmVerlaufsübersicht"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -493,7 +492,7 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     }
 }
 
-void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) {
+void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) const {
     // Means and deviations, in front of the medians and every label of the chart, of the runs
     // within the width of one of `bereich`'s rectangles (a read-out repaints small parts); the
     // rounded mean marker is drawn once and then stamped.
@@ -528,21 +527,20 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich
         return QLineF(px(l.x), py(l.sdEndeMinus), px(l.x), py(l.sdEndePlus));
     }));
     const qreal dpr = p.device()->devicePixelRatioF();
-    const QSize stempelPixel(qCeil((mittelSeite + 2) * dpr), qCeil((mittelSeite + 2) * dpr));
-    if (mittelwertStempel_.size() != stempelPixel || mittelwertStempel_.devicePixelRatio() != dpr) {
-        mittelwertStempel_ = QImage(stempelPixel, QImage::Format_ARGB32_Premultiplied);
-        mittelwertStempel_.setDevicePixelRatio(dpr);
-        mittelwertStempel_.fill(Qt::transparent);
-        QPainter s(&mittelwertStempel_);
+    QPixmap stempel(QSize(qCeil((mittelSeite + 2) * dpr), qCeil((mittelSeite + 2) * dpr)));
+    stempel.setDevicePixelRatio(dpr);
+    stempel.fill(Qt::transparent);
+    {
+        QPainter s(&stempel);
         s.setRenderHint(QPainter::Antialiasing, true);
         s.setPen(stift(palette().color(QPalette::Base), 1));
         s.setBrush(blau);
         s.drawRoundedRect(QRectF(1, 1, mittelSeite, mittelSeite), 25, 25, Qt::RelativeSize);
     }
     for (const Laufpunkt* l : laeufe)
-        p.drawImage(
+        p.drawPixmap(
             QPointF(px(l->x) - mittelSeite / 2 - 1, py(l->mittelwert.y()) - mittelSeite / 2 - 1),
-            mittelwertStempel_);
+            stempel);
     p.setPen(stift(blau, 1));
     for (const double Laufpunkt::*ende : {&Laufpunkt::sdEndeMinus, &Laufpunkt::sdEndePlus})
         p.drawLines(linien([&](const Laufpunkt& l) {
@@ -551,8 +549,8 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich
     p.restore();
 }
 
-QRectF frmVerlaufsübersicht::ablesungsKastenBerechnen() const {
-    const QFontMetricsF m(ablesungsSchrift_);
+QRectF frmVerlaufsübersicht::ablesungsKasten() const {
+    const QFontMetricsF m(schrift(QStringLiteral("Courier New"), 9.75));
     const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
     const double b = text.width() + 4;
     const double h = text.height() + 4;
@@ -569,11 +567,11 @@ void frmVerlaufsübersicht::ablesungMalen(QPainter& p) const {
     if (ablesung_ == 0)
         return;
     p.save();
-    const QRectF& kasten = ablesungsKasten_;
+    const QRectF kasten = ablesungsKasten();
     p.setPen(stift(Qt::black, 1));
     p.setBrush(palette().color(QPalette::Base));
     p.drawRect(kasten.adjusted(0.5, 0.5, -0.5, -0.5));
-    p.setFont(ablesungsSchrift_);
+    p.setFont(schrift(QStringLiteral("Courier New"), 9.75));
     p.drawText(kasten, Qt::AlignCenter, ablesungsText_);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(stift(Qt::black, 2));
@@ -601,7 +599,7 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
     const auto stellen = [this] {
         QRegion r;
         if (ablesung_ > 0)
-            for (const QRectF& teil : {ablesungsKasten_, ringKasten()})
+            for (const QRectF& teil : {ablesungsKasten(), ringKasten()})
                 r |= teil.toAlignedRect().adjusted(-2, -2, 2, 2);
         return r;
     };
@@ -612,7 +610,6 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
         ablesung_ = ablesungsIndex(x, grafik_.X1, grafik_.XAchsenLaenge, n);
         ablesungsPunkt_ = punkt;
         ablesungsText_ = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
-        ablesungsKasten_ = ablesungsKastenBerechnen();
     }
     const QRegion geaendert = alt | stellen();
     if (!geaendert.isEmpty())

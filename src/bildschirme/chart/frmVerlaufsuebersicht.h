@@ -59,11 +59,11 @@ private:
     void weiterZu(Ziel ziel);
 
     void grundMalen(QPainter& p) const;
-    void mittelwerteMalen(QPainter& p, const QRegion& bereich);
+    void mittelwerteMalen(QPainter& p, const QRegion& bereich) const;
     void beschriftungMalen();
     void ablesungMalen(QPainter& p) const;
-    QRectF ablesungsKastenBerechnen() const;  // pixels
-    QRectF ringKasten() const;                // pixels, the circle
+    QRectF ablesungsKasten() const;  // pixels
+    QRectF ringKasten() const;       // pixels, the circle
     double px(double twipsX) const;
     double py(double twipsY) const;
 
@@ -92,16 +92,9 @@ private:
     bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
 
-    // The rounded mean marker, drawn once and stamped at every mean.
-    QImage mittelwertStempel_;
-
-    // The read-out follows every mouse movement: its font is made once, its box worked out once
-    // per movement (not again for the region to repaint and for the painting).
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels
     QString ablesungsText_;
-    QFont ablesungsSchrift_;
-    QRectF ablesungsKasten_;  // pixels
 
     QLabel* lblÜberschrift;
     QLabel* lblName;
