@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtMath>
-#include <utility>
 
 #include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
@@ -51,27 +50,13 @@ QRectF pixelAusschnitt(const QRect& bereich, qreal dpr) {
     return {QPointF(bereich.topLeft()) * dpr, QSizeF(bereich.size()) * dpr};
 }
 
-// A picture of the chart made ready for painting, filled with `grund`; one of the same size and
-// format is kept.
-void bildVorbereiten(QImage& bild, QSize pixel, qreal dpr, QImage::Format format,
-                     const QColor& grund) {
-    if (bild.size() != pixel || bild.format() != format)
-        bild = QImage(pixel, format);
+// A picture of the chart made ready for painting, filled with `grund`; one of the same size is
+// kept.
+void bildVorbereiten(QPixmap& bild, QSize pixel, qreal dpr, const QColor& grund) {
+    if (bild.size() != pixel)
+        bild = QPixmap(pixel);
     bild.setDevicePixelRatio(dpr);
     bild.fill(grund);
-}
-
-// The pictures of the last chart closed, for the next one: a chart opens with pictures of screen
-// size whose memory is already in use, which saves the system handing out thousands of fresh
-// pages at every opening (more than a third of the opening's time at 1920 x 1080).
-struct Bildvorrat {
-    QImage grund;
-    QImage beschriftung;
-};
-
-Bildvorrat& bildvorrat() {
-    static Bildvorrat vorrat;
-    return vorrat;
 }
 
 }  // namespace
@@ -79,9 +64,7 @@ Bildvorrat& bildvorrat() {
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     : d_(d),
       ueberAbschied_(ueberAbschied),
-      druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik),
-      grund_(std::exchange(bildvorrat().grund, QImage())),
-      beschriftung_(std::exchange(bildvorrat().beschriftung, QImage())) {
+      druckerkasten_(this, d, Druckgegenstand::Verlaufsgrafik) {
     setObjectName(QStringLiteral("frmVerlaufsübersicht"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -152,10 +135,6 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     connect(cmdVonGrafikZuHauptmenü, &QPushButton::clicked, this, [this] { zurueck(); });
     cmdClose = neuerKnopf(this, "cmdClose", QStringLiteral("&Beenden"));
     connect(cmdClose, &QPushButton::clicked, this, [this] { beenden(); });
-}
-
-frmVerlaufsübersicht::~frmVerlaufsübersicht() {
-    bildvorrat() = {std::move(grund_), std::move(beschriftung_)};
 }
 
 double frmVerlaufsübersicht::px(double twipsX) const {
@@ -353,7 +332,7 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     const QSize pixel = size() * dpr;
     const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
     if (bildVeraltet_ || grund_.size() != pixel) {
-        bildVorbereiten(grund_, pixel, dpr, QImage::Format_RGB32, z.Hintergrundfarbe);
+        bildVorbereiten(grund_, pixel, dpr, z.Hintergrundfarbe);
         QPainter maler(&grund_);
         grundMalen(maler);
         bildVeraltet_ = false;
@@ -370,12 +349,12 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     const QRegion bereich = ereignis->region();
     QPainter p(this);
     for (const QRect& r : bereich)
-        p.drawImage(r, grund_, pixelAusschnitt(r, dpr));
+        p.drawPixmap(r, grund_, pixelAusschnitt(r, dpr));
     const auto beschriftungLegen = [&] {
         for (const QRect& r : bereich) {
             const QRect streifen = r & beschriftungsBereich_;
             if (!streifen.isEmpty())
-                p.drawImage(
+                p.drawPixmap(
                     streifen, beschriftung_,
                     pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
         }
@@ -469,8 +448,7 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     beschriftungsBereich_ =
         QRect(0, qFloor(oben), width(), qCeil(qMax(nummer.height(), datum.height())) + 2);
     const qreal dpr = devicePixelRatio();
-    bildVorbereiten(beschriftung_, beschriftungsBereich_.size() * dpr, dpr,
-                    QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    bildVorbereiten(beschriftung_, beschriftungsBereich_.size() * dpr, dpr, Qt::transparent);
     QPainter p(&beschriftung_);
     p.translate(-beschriftungsBereich_.topLeft());
     p.setPen(palette().color(QPalette::WindowText));

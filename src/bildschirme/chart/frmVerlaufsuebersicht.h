@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "dienste/Dienste.h"
@@ -25,7 +26,6 @@ public:
     // settings in memory are then not read again from the file (that would lose what was
     // changed since the last saving).
     explicit frmVerlaufsübersicht(Dienste& d, bool ueberAbschied = false);
-    ~frmVerlaufsübersicht() override;
 
     // Loads the runs and settings, builds the chart with its range and shows it.
     void oeffnen();
@@ -82,11 +82,10 @@ private:
     // The chart in two pictures, painted anew only when it changes: everything below the
     // run-number labels (when the range, the layout or the print layout changes), and the strip
     // of run-number or date labels below the x axis (also when the label mode changes). The means
-    // and the read-out are painted over them. The pictures are kept and painted over, and handed
-    // on to the next chart when this one closes: new memory of screen size costs more than the
-    // painting (each of its pages is fetched from the system on first use).
-    QImage grund_;
-    QImage beschriftung_;         // transparent around the labels
+    // and the read-out are painted over them. The pictures are kept and painted over: new memory
+    // of screen size costs more than the painting.
+    QPixmap grund_;
+    QPixmap beschriftung_;        // transparent around the labels
     QRect beschriftungsBereich_;  // the strip, in pixels
     bool bildVeraltet_ = true;
     bool beschriftungVeraltet_ = true;
