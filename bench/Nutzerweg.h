@@ -168,9 +168,11 @@ inline Rechenzeit letzterSchrittXServer;
 inline ruhe::Antwort schrittMessen(ruhe::Kanal& kanal, const ruhe::Auftrag& auftrag) {
     static const pid_t xServer = xServerPid();
     ruhe::Antwort antwort;
-    const double cpuVorher = prozessCpuMs();
-    const Rechenzeit programmVorher = rechenzeit(getpid());
+    // The readings in the order that keeps reading /proc out of the program's figures: the X
+    // server's first, the process's own clock last before the step and first after it.
     const Rechenzeit xVorher = rechenzeit(xServer);
+    const Rechenzeit programmVorher = rechenzeit(getpid());
+    const double cpuVorher = prozessCpuMs();
     if (!kanal.senden(auftrag))
         return antwort;
     QEventLoop schleife;
