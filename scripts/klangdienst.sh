@@ -81,11 +81,13 @@ klangdienst_einrichten() {
 # did so on a busy computer, so that whole sounds arrived with holes in the recording. Here the
 # sink itself lies in the pipewire daemon, like a sound card's: a pipe sink that writes what it
 # plays, in the sounds' format, to a named pipe in the private folder, which the tests and the
-# benchmark read (tests/support/Klangmitschnitt.h). WirePlumber wants a D-Bus session,
-# so they run under a private one (dbus-run-session). They run in a session of their own
-# (setsid), so that stopping takes them all; the daemons end when their parent ends (pdeathsig),
-# so that a killed test run leaves none of them behind (only the idle D-Bus daemon, which
-# dbus-run-session starts itself). As root, PipeWire runs like for a user.
+# benchmark read (tests/support/Klangmitschnitt.h).
+#
+# WirePlumber wants a D-Bus session, so the daemons run under a private one (dbus-run-session).
+# They run in a session of their own (setsid), so that stopping takes them all; the daemons end
+# when their parent ends (pdeathsig), so that a killed test run leaves none of them behind (only
+# the idle D-Bus daemon, which dbus-run-session starts itself). As root, PipeWire runs like for a
+# user.
 klangdienst_pipewire_einrichten() {
     if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && [ -p "${GLITZER_PIPEWIRE_SENKE:-}" ] &&
         _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
