@@ -16,7 +16,8 @@
 //   --weg       the sound server is killed after a third of the run and started again after two
 //               thirds: sounds asked for while it is away are counted apart; every other must
 //               arrive
-//   --pipewire  into a private PipeWire through its PulseAudio service instead (started by
+//   --pipewire  into a private PipeWire through its PulseAudio service instead, its pipe sink read
+//               from its named pipe (started by
 //               scripts/klangdienst.sh, or the one named in GLITZER_PIPEWIRE_SERVER); not with
 //               --weg
 // Exit code 1 when a goal is missed, 2 when the measurement itself failed.
@@ -267,7 +268,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--weg kills the benchmark's own PulseAudio; not with --pipewire\n");
         return 2;
     }
-    if (pipeWire && qEnvironmentVariableIsEmpty("GLITZER_PIPEWIRE_SERVER")) {
+    if (pipeWire && (qEnvironmentVariableIsEmpty("GLITZER_PIPEWIRE_SERVER") ||
+                     qEnvironmentVariableIsEmpty("GLITZER_PIPEWIRE_SENKE"))) {
         // Once more, inside a private PipeWire that the script starts and stops afterwards.
         std::vector<char*> befehl = {
             const_cast<char*>("bash"),
@@ -301,10 +303,11 @@ int main(int argc, char** argv) {
     mitschnitt::Klangmitschnitt mitschnitt;
     const std::string adresse =
         pipeWire ? qEnvironmentVariable("GLITZER_PIPEWIRE_SERVER").toStdString() : server.adresse();
+    // PipeWire: what its pipe sink plays, read from the named pipe (see scripts/klangdienst.sh).
+    const std::string rohr = qEnvironmentVariable("GLITZER_PIPEWIRE_SENKE").toStdString();
     if ((!pipeWire && !server.starten()) ||
-        !mitschnitt.starten(adresse, "nul.monitor", true,
-                            pipeWire ? mitschnitt::Klangmitschnitt::StueckPipeWire
-                                     : mitschnitt::Klangmitschnitt::Stueck)) {
+        !(pipeWire ? mitschnitt.startenAusRohr(rohr, true)
+                   : mitschnitt.starten(adresse, "nul.monitor", true))) {
         std::printf("MEASUREMENT FAILED: no private %s server at %s\n",
                     pipeWire ? "PipeWire" : "PulseAudio (is pulseaudio installed?)",
                     adresse.c_str());
@@ -638,14 +641,19 @@ int main(int argc, char** argv) {
         "sound server %s\n\n",
         100 * cpuUi, 100 * cpuKlang, 100 * cpuProzess,
         cpuServer < 0 ? "-" : qPrintable(QString::number(100 * cpuServer, 'f', 1)));
-    std::printf(
-        "Press -> sink: the X server's stamp of the key press (whole ms, cut: up to 1 ms early) to "
-        "the\nrecording piece (%.1f ms) that brought the sound's first sample from the null sink's "
-        "monitor.\n\n",
-        1000.0 *
-            static_cast<double>(pipeWire ? mitschnitt::Klangmitschnitt::StueckPipeWire
-                                         : mitschnitt::Klangmitschnitt::Stueck) /
-            klangformat::Rate);
+    if (pipeWire)
+        std::printf(
+            "Press -> sink: the X server's stamp of the key press (whole ms, cut: up to 1 ms "
+            "early) "
+            "to the\nmoment the pipe sink's step that held the sound's first sample came out of "
+            "its pipe.\n\n");
+    else
+        std::printf(
+            "Press -> sink: the X server's stamp of the key press (whole ms, cut: up to 1 ms "
+            "early) "
+            "to the\nrecording piece (%.1f ms) that brought the sound's first sample from the null "
+            "sink's monitor.\n\n",
+            1000.0 * static_cast<double>(mitschnitt::Klangmitschnitt::Stueck) / klangformat::Rate);
 
     if (gedrueckt.size() != gespeichert.size()) {
         std::printf("MEASUREMENT FAILED: %zu presses sent, %zu times stored\n", gedrueckt.size(),

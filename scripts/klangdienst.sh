@@ -8,7 +8,8 @@
 #                            address there ("unix:/path/native")
 #   klangdienst_pipewire_einrichten
 #                            the same for PipeWire (Debian 12's desktop default), in
-#                            GLITZER_PIPEWIRE_SERVER; the process ids of its daemons in
+#                            GLITZER_PIPEWIRE_SERVER; what its sink plays comes out of the named
+#                            pipe in GLITZER_PIPEWIRE_SENKE; the process ids of its daemons in
 #                            GLITZER_PIPEWIRE_PIDS
 #   klangdienst_aufraeumen   (on exit, also after a failure) stops the servers it started and
 #                            removes their folders
@@ -71,14 +72,25 @@ klangdienst_einrichten() {
 }
 
 # PipeWire needs three daemons: pipewire (the graph; its clock at the sounds' rate, so that the
-# null sink passes samples through unchanged), wireplumber (links streams to sinks) and
-# pipewire-pulse (the PulseAudio protocol the player speaks). WirePlumber wants a D-Bus session,
-# so they run under a private one (dbus-run-session). They run in a session of their own
-# (setsid), so that stopping takes them all; the daemons end when their parent ends (pdeathsig),
-# so that a killed test run leaves none of them behind (only the idle D-Bus daemon, which
-# dbus-run-session starts itself). As root, PipeWire runs like for a user.
+# sink passes samples through unchanged), wireplumber (links streams to sinks) and
+# pipewire-pulse (the PulseAudio protocol the player speaks).
+#
+# The sink "nul" is not a null sink whose monitor a client records, as on PulseAudio: PipeWire
+# runs every client's part of the graph in that client's process, once per step of a few
+# milliseconds, and a client that misses its step loses that step's samples. A recording client
+# did so on a busy computer, so that whole sounds arrived with holes in the recording. Here the
+# sink itself lies in the pipewire daemon, like a sound card's: a pipe sink that writes what it
+# plays, in the sounds' format, to a named pipe in the private folder, which the tests and the
+# benchmark read (tests/support/Klangmitschnitt.h).
+#
+# WirePlumber wants a D-Bus session, so the daemons run under a private one (dbus-run-session).
+# They run in a session of their own (setsid), so that stopping takes them all; the daemons end
+# when their parent ends (pdeathsig), so that a killed test run leaves none of them behind (only
+# the idle D-Bus daemon, which dbus-run-session starts itself). As root, PipeWire runs like for a
+# user.
 klangdienst_pipewire_einrichten() {
-    if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
+    if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && [ -p "${GLITZER_PIPEWIRE_SENKE:-}" ] &&
+        _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
         echo "klangdienst: using the PipeWire server at $GLITZER_PIPEWIRE_SERVER"
         return 0
     fi
@@ -97,6 +109,21 @@ klangdienst_pipewire_einrichten() {
     _klangdienst_pw_ordner=$ordner
     echo "context.properties = { default.clock.rate = $klangdienst_rate }" \
         > "$ordner/heim/.config/pipewire/pipewire.conf.d/rate.conf"
+    cat > "$ordner/heim/.config/pipewire/pipewire.conf.d/senke.conf" << ENDE
+context.modules = [
+    { name = libpipewire-module-pipe-tunnel
+      args = {
+          tunnel.mode = sink
+          pipe.filename = "$ordner/senke"
+          audio.format = S16LE
+          audio.rate = $klangdienst_rate
+          audio.channels = 1
+          audio.position = [ MONO ]
+          stream.props = { node.name = $klangdienst_senke node.description = "Glitzertupfjagen-Test" }
+      }
+    }
+]
+ENDE
     # The daemons write their process ids, for the benchmark's CPU figures.
     # shellcheck disable=SC2016
     local daemonen='
@@ -131,15 +158,9 @@ klangdienst_pipewire_einrichten() {
         fi
         sleep 0.05
     done
-    if ! pactl -s "$adresse" load-module module-null-sink sink_name="$klangdienst_senke" \
-        rate="$klangdienst_rate" channels=1 format=s16le > /dev/null; then
-        echo "klangdienst: PipeWire took no null sink; its log:" >&2
-        cat "$ordner/log" >&2
-        return 1
-    fi
-    until _klangdienst_antwortet "$adresse"; do
+    until _klangdienst_antwortet "$adresse" && [ -p "$ordner/senke" ]; do
         if [ "$(date +%s)" -ge "$frist" ]; then
-            echo "klangdienst: PipeWire's null sink did not come; its log:" >&2
+            echo "klangdienst: PipeWire's pipe sink did not come; its log:" >&2
             cat "$ordner/log" >&2
             return 1
         fi
@@ -147,6 +168,7 @@ klangdienst_pipewire_einrichten() {
     done
     pactl -s "$adresse" set-default-sink "$klangdienst_senke" || return 1
     export GLITZER_PIPEWIRE_SERVER="$adresse"
+    export GLITZER_PIPEWIRE_SENKE="$ordner/senke"
     # Their session, for stopping them (setsid may have run them in a child of its own).
     _klangdienst_pw_sitzung=$(ps -o sid= -p "$(cat "$ordner/pipewire.pid")" | tr -d ' ')
     GLITZER_PIPEWIRE_PIDS=$(cat "$ordner"/*.pid | tr '\n' ' ')

@@ -1,6 +1,7 @@
 // The sounds as they reach a real sound server: the private PulseAudio and the private PipeWire
 // (through its PulseAudio service) that scripts/test.sh starts (GLITZER_PULSE_SERVER,
-// GLITZER_PIPEWIRE_SERVER), whose null sink's monitor is recorded and searched for the program's
+// GLITZER_PIPEWIRE_SERVER). What their sink plays is recorded (PulseAudio: its monitor; PipeWire:
+// the named pipe its pipe sink writes to, GLITZER_PIPEWIRE_SENKE) and searched for the program's
 // sounds sample for sample. Each test runs on both; without a server its tests are skipped.
 #include <gtest/gtest.h>
 
@@ -101,22 +102,23 @@ void ganzOderVomNaechstenGeschnitten(const std::vector<Fund>& funde) {
 
 struct Tonserver {
     const char* name;
-    const char* variable;  // holds the server's address
+    const char* variable;      // holds the server's address
+    const char* rohrVariable;  // holds the named pipe its sink writes to; null: record the monitor
     bool pipeWire;
 };
 void PrintTo(const Tonserver& s, std::ostream* aus) {
     *aus << s.name;
 }
-const Tonserver AlleTonserver[] = {{"PulseAudio", "GLITZER_PULSE_SERVER", false},
-                                   {"PipeWire", "GLITZER_PIPEWIRE_SERVER", true}};
+const Tonserver AlleTonserver[] = {
+    {"PulseAudio", "GLITZER_PULSE_SERVER", nullptr, false},
+    {"PipeWire", "GLITZER_PIPEWIRE_SERVER", "GLITZER_PIPEWIRE_SENKE", true}};
 
 class KlangFixture : public ::testing::Test {
 protected:
-    void spielerStarten(const std::string& server, bool pipeWire = false) {
-        ASSERT_TRUE(mitschnitt_.starten(
-            server, "nul.monitor", false,
-            pipeWire ? Klangmitschnitt::StueckPipeWire : Klangmitschnitt::Stueck))
-            << "cannot record at " << server;
+    // `rohr`: the named pipe the server's sink writes to; empty: its monitor is recorded.
+    void spielerStarten(const std::string& server, const std::string& rohr = {}) {
+        ASSERT_TRUE(rohr.empty() ? mitschnitt_.starten(server) : mitschnitt_.startenAusRohr(rohr))
+            << "cannot record at " << server << " " << rohr;
         klang_ = std::make_unique<PulseKlang>(QString::fromStdString(server));
         klang_->vorladen(allePfade());
         ASSERT_TRUE(bisWahr([this] { return klang_->verbunden(); }, 10000));
@@ -141,7 +143,14 @@ protected:
         if (server.empty())
             GTEST_SKIP() << "no " << GetParam().name << " server: scripts/test.sh starts one ("
                          << GetParam().variable << ")";
-        spielerStarten(server, GetParam().pipeWire);
+        const std::string rohr = GetParam().rohrVariable
+                                     ? qEnvironmentVariable(GetParam().rohrVariable).toStdString()
+                                     : std::string();
+        if (GetParam().rohrVariable && rohr.empty())
+            GTEST_SKIP() << "no pipe sink of the " << GetParam().name
+                         << " server: scripts/test.sh starts one (" << GetParam().rohrVariable
+                         << ")";
+        spielerStarten(server, rohr);
         if (HasFatalFailure())
             return;
         // The player tells the servers apart: PipeWire needs a longer buffer.

@@ -1,14 +1,16 @@
 #pragma once
 
 // What reached a sink of a PulseAudio server, for the sound tests and the sound benchmark: the
-// sink's monitor recorded in the player's format, every piece stamped with CLOCK_MONOTONIC as it
-// arrived; and the player's sounds found again in the recording, sample for sample.
+// sink's monitor recorded in the player's format, or (PipeWire) what its pipe sink wrote to its
+// named pipe, every piece stamped with CLOCK_MONOTONIC as it arrived; and the player's sounds
+// found again in the recording, sample for sample.
 //
 // The sink must take the player's format (22050 Hz, one channel, 16 bits) at full volume, like
-// the null sink that scripts/klangdienst.sh sets up: then the server passes the samples through
+// the sinks that scripts/klangdienst.sh sets up: then the server passes the samples through
 // unchanged, and a recorded sound equals its file.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <signal.h>
@@ -20,8 +22,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,10 +46,6 @@ public:
     // Asked of the server: a piece every 2 ms, so that a stamp lies at most 2 ms after its samples
     // arrived.
     static constexpr size_t Stueck = klangformat::Rate / 500;
-    // PipeWire runs its whole graph in steps of the smallest piece any stream asks for: a
-    // recording in 2 ms pieces would make the player's steps smaller than they are without it.
-    // 128 samples (5.8 ms) is the step the player's own stream gets there.
-    static constexpr size_t StueckPipeWire = 128;
 
     ~Klangmitschnitt() { beenden(); }
 
@@ -53,25 +53,16 @@ public:
     // server cannot be reached within 5 s. `echtzeit`: the recording thread asks for SCHED_FIFO,
     // so that its stamps do not wait for a busy processor (a benchmark's measuring side).
     bool starten(const std::string& server, const std::string& quelle = "nul.monitor",
-                 bool echtzeit = false, size_t stueck = Stueck) {
-        beenden();
-        {
-            std::lock_guard<std::mutex> s(sperre_);
-            proben_.clear();
-            ankuenfte_.clear();
-        }
-        abgerissen_ = false;
-        bereit_ = 0;
-        laeuft_ = true;
-        faden_ = std::thread(
-            [this, server, quelle, echtzeit, stueck] { lesen(server, quelle, echtzeit, stueck); });
-        while (bereit_ == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (bereit_ < 0) {
-            beenden();
-            return false;
-        }
-        return true;
+                 bool echtzeit = false) {
+        return fadenStarten([this, server, quelle, echtzeit] { lesen(server, quelle, echtzeit); });
+    }
+
+    // Starts a new recording of what a sink writes to the named pipe `rohr` (PipeWire's pipe sink,
+    // scripts/klangdienst.sh): the sink's samples as it plays them, with no client in between
+    // that could miss its step. What lay in the pipe from before is thrown away. False when the
+    // pipe cannot be opened.
+    bool startenAusRohr(const std::string& rohr, bool echtzeit = false) {
+        return fadenStarten([this, rohr, echtzeit] { rohrLesen(rohr, echtzeit); });
     }
 
     void beenden() {
@@ -103,14 +94,89 @@ private:
         double zeit;
     };
 
-    // One thread with a plain libpulse main loop: it stamps each piece as it takes it.
-    void lesen(const std::string& server, const std::string& quelle, bool echtzeit, size_t stueck) {
+    template <typename Lesen>
+    bool fadenStarten(Lesen lesen) {
+        beenden();
+        {
+            std::lock_guard<std::mutex> s(sperre_);
+            proben_.clear();
+            ankuenfte_.clear();
+            rest_.clear();
+        }
+        abgerissen_ = false;
+        bereit_ = 0;
+        laeuft_ = true;
+        faden_ = std::thread(std::move(lesen));
+        while (bereit_ == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (bereit_ < 0) {
+            beenden();
+            return false;
+        }
+        return true;
+    }
+
+    void fadenEinrichten(bool echtzeit) {
         pthread_setname_np(pthread_self(), "mitschnitt");
         if (echtzeit) {
             sched_param p{};
             p.sched_priority = 40;
             echtzeitErhalten_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
         }
+    }
+
+    // Takes `n` bytes that arrived at `zeit`; a byte left over from an odd piece waits for the
+    // next one.
+    void ankommen(const char* daten, size_t n, double zeit) {
+        std::lock_guard<std::mutex> sperre(sperre_);
+        rest_.insert(rest_.end(), daten, daten + n);
+        const size_t proben = rest_.size() / sizeof(int16_t);
+        if (proben == 0)
+            return;
+        const size_t alt = proben_.size();
+        proben_.resize(alt + proben);
+        std::memcpy(proben_.data() + alt, rest_.data(), proben * sizeof(int16_t));
+        rest_.erase(rest_.begin(), rest_.begin() + static_cast<long>(proben * sizeof(int16_t)));
+        ankuenfte_.push_back({proben_.size(), zeit});
+    }
+
+    // The pipe is read as fast as it fills, each piece stamped as it is taken; the sink writes
+    // one step of the graph at a time.
+    void rohrLesen(const std::string& rohr, bool echtzeit) {
+        fadenEinrichten(echtzeit);
+        const int fd = open(rohr.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            abgerissen_ = true;
+            bereit_ = -1;
+            return;
+        }
+        char puffer[16384];
+        while (read(fd, puffer, sizeof puffer) > 0) {
+        }
+        bereit_ = 1;
+        while (laeuft_) {
+            pollfd p{fd, POLLIN, 0};
+            // Wakes at least every 10 ms to look at laeuft_.
+            const int bereit = poll(&p, 1, 10);
+            if (bereit < 0 && errno != EINTR)
+                break;
+            if (bereit <= 0)
+                continue;
+            const double t = monotonMs();
+            const ssize_t n = read(fd, puffer, sizeof puffer);
+            if (n > 0)
+                ankommen(puffer, static_cast<size_t>(n), t);
+            else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                break;  // no writer left: the server is gone
+        }
+        if (laeuft_)
+            abgerissen_ = true;
+        close(fd);
+    }
+
+    // One thread with a plain libpulse main loop: it stamps each piece as it takes it.
+    void lesen(const std::string& server, const std::string& quelle, bool echtzeit) {
+        fadenEinrichten(echtzeit);
         pa_mainloop* schleife = pa_mainloop_new();
         pa_context* kontext =
             pa_context_new(pa_mainloop_get_api(schleife), "Glitzertupfjagen-Mitschnitt");
@@ -130,7 +196,7 @@ private:
                 pa_stream_set_read_callback(strom, gelesen, this);
                 pa_buffer_attr puffer{};
                 puffer.maxlength = static_cast<uint32_t>(-1);
-                puffer.fragsize = static_cast<uint32_t>(stueck * sizeof(int16_t));
+                puffer.fragsize = static_cast<uint32_t>(Stueck * sizeof(int16_t));
                 pa_stream_connect_record(strom, quelle.c_str(), &puffer, PA_STREAM_ADJUST_LATENCY);
             }
             if (strom) {
@@ -192,6 +258,7 @@ private:
     mutable std::mutex sperre_;
     std::vector<int16_t> proben_;
     std::vector<Ankunft> ankuenfte_;
+    std::vector<char> rest_;  // a byte of a sample that the pipe gave without its other byte
 };
 
 // A PulseAudio server of the caller's own, as scripts/klangdienst.sh starts one (see there): one

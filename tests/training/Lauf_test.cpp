@@ -429,8 +429,8 @@ TEST_F(LaufTest, EinDruckVorDemErstenBildDerSeiteZaehltAuchSpaetBehandeltNicht) 
 }
 
 // The onset the server reports replaces the clock reading taken after drawing: reaction time and
-// the presentation's end follow it. A report far before the reading, or one after a press was
-// timed, changes nothing; a late one counts however late it is.
+// the presentation's end follow it. A report from before the drawing was asked for, or one after
+// a press was timed, changes nothing; a late one counts however late it is.
 TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     festeSollzeit();
     starten();
@@ -458,6 +458,23 @@ TEST_F(LaufTest, DerGemeldeteReizbeginnZaehlt) {
     EXPECT_EQ(lauf.naechsteFrist(), drittes + 160 + 350);
     lauf.druck(drittes + 160 + 250);
     EXPECT_EQ(z.lauf.Einzelzeiten[3], 250);
+}
+
+// The program held up between drawing and reading the clock (150 ms on a busy computer): the
+// server's moment, right after the request, is the onset, and the reaction is not stored 150 ms
+// too short. A moment before the request belongs to an earlier drawing.
+TEST_F(LaufTest, DerGemeldeteReizbeginnZaehltAuchLangVorDemAblesen) {
+    festeSollzeit();
+    anzeige.zeichendauer = 150;
+    starten();
+    const double gelesen = bisBild(1);
+    const double gefragt = gelesen - 150;
+    lauf.reizbeginnBestaetigen(gefragt - 10);
+    EXPECT_EQ(lauf.naechsteFrist(), gelesen + 350);
+    lauf.reizbeginnBestaetigen(gefragt + 4);
+    EXPECT_EQ(lauf.naechsteFrist(), gefragt + 4 + 350);
+    lauf.druck(gefragt + 4 + 230);
+    EXPECT_EQ(z.lauf.Einzelzeiten[1], 230);
 }
 
 // The random pause starts when the feedback of a missed stimulus is drawn, and the warning lasts

@@ -54,14 +54,16 @@ void Lauf::druck(double zeit) {
 }
 
 void Lauf::reizbeginnBestaetigen(double beginn) {
-    // Only for the stimulus on show, before anything was timed from it. A moment well before the
-    // clock reading after drawing is not this picture's (the server's whole-millisecond stamp may
-    // lie a little before it). A later one is, however late: on a busy computer the display
-    // server itself may draw the picture 100 ms and more after it was asked to, and the patient
-    // can only react once it is there.
-    constexpr double hoechstensFrueher = 100;
+    // Only for the stimulus on show, before anything was timed from it. A moment before the
+    // program asked for the drawing is not this picture's; the server's stamp, cut to whole
+    // milliseconds of a clock that may lag by up to one, may lie up to 2 ms before the moment it
+    // stands for. Any moment after the request is, however far from the clock reading after
+    // drawing: on a busy computer the program may be held up 100 ms and more between drawing and
+    // that reading, and the display server may draw the picture as late, and the patient can only
+    // react once it is there.
+    constexpr double stempelFrueher = 3;
     if (zustand_ != Zustand::Darbietung || Tastendruecke_ > 0 || Reizbeginn_ <= 0 ||
-        beginn < Reizbeginn_ - hoechstensFrueher)
+        beginn < ReizGefragt_ - stempelFrueher)
         return;
     // The server's stamp is the moment it drew the picture. The clock reading after drawing is
     // late when the program was held up, and early when the server was: it drew only later.
@@ -214,6 +216,7 @@ void Lauf::darbietungBeginnen() {
     if ((k_ - 1) % z_.optionen.AnzahlX == 0)
         ZeilenTreffer_ = 0;
     zustand_ = Zustand::Darbietung;
+    ReizGefragt_ = uhr_.Millisekunden();
     anzeige_.bildZeigen(k_);
     // Read after drawing, so that the reaction time does not include the drawing.
     Reizbeginn_ = uhr_.Millisekunden();

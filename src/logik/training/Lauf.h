@@ -104,8 +104,9 @@ private:
     int k_ = 0;          // cell of the current page whose turn it is
 
     // Working values of the run.
-    double Reizbeginn_ = -1;  // onset of the current stimulus; -1 until a page's first one
-    int Tastendruecke_ = 0;   // presses for the current stimulus
+    double Reizbeginn_ = -1;   // onset of the current stimulus; -1 until a page's first one
+    double ReizGefragt_ = -1;  // clock reading right before the current stimulus was drawn
+    int Tastendruecke_ = 0;    // presses for the current stimulus
     // The stimulus before the current one on this page, for a press made before the current
     // onset but handled after it.
     double vorherigerReizbeginn_ = -1;
