@@ -7,14 +7,14 @@
 
 // The name of one case of a table test, made from a readable text ("Lücke, am Ende" ->
 // "Luecke_am_Ende"): GoogleTest takes letters, digits and '_' only, and the name is what
-// --gtest_filter selects and a failure reports. German umlauts and ß are spelt out; any other
-// run of characters becomes one '_'. An empty text gives "leer".
+// --gtest_filter selects and a failure reports. German umlauts, ß and '+' ("adaptiv +") are spelt
+// out; any other run of characters becomes one '_'. An empty text gives "leer".
 inline std::string fallname(std::string_view text) {
     static constexpr struct {
         std::string_view utf8;
         std::string_view ascii;
     } umschrift[] = {{"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"Ä", "Ae"},
-                     {"Ö", "Oe"}, {"Ü", "Ue"}, {"ß", "ss"}};
+                     {"Ö", "Oe"}, {"Ü", "Ue"}, {"ß", "ss"}, {"+", "plus"}};
     std::string name;
     bool trenner = false;
     const auto anhaengen = [&](std::string_view teil) {
