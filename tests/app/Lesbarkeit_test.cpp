@@ -24,7 +24,6 @@
 #include "app/Anwendung.h"
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
-#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 #include "werkzeug/Vollbildschirm.h"
@@ -148,16 +147,7 @@ protected:
     Bildschirmfolge folge{u.dienste};
 };
 
-struct Lesbarer {
-    Ziel ziel;
-    const char* name;
-};
-
-class JederTextBleibtGanz : public LesbarkeitTest,
-                            public ::testing::WithParamInterface<Lesbarer> {};
-
-TEST_P(JederTextBleibtGanz, Lesbarkeit) {
-    const Lesbarer& f = GetParam();
+TEST_F(LesbarkeitTest, JederTextBleibtGanz) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("GLITZER_KIOSK")) << "run through tests/app/kiosk.sh";
     const QString art = qEnvironmentVariable("GLITZER_KIOSK");
     const QScreen* schirmQt = QGuiApplication::primaryScreen();
@@ -168,51 +158,54 @@ TEST_P(JederTextBleibtGanz, Lesbarkeit) {
         << art.toStdString();
     EXPECT_EQ(schirmQt->devicePixelRatio(), art.endsWith(QStringLiteral("@192")) ? 2.0 : 1.0);
 
+    const struct {
+        Ziel ziel;
+        const char* name;
+    } faelle[] = {
+        {Ziel::Instruktion, "frmBegrüßung"},
+        {Ziel::Instruktion, "frmInstruktion"},
+        {Ziel::Hauptmenue, "frmHauptmenü"},
+        {Ziel::Optionen, "frmOptionen"},
+        {Ziel::Uebung, "frmÜbung"},
+        {Ziel::Speichern, "frmSpeichern"},
+        {Ziel::Loeschen, "frmPatientenkennungLöschen"},
+        {Ziel::Statistik, "frmStatistik"},
+        {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht"},
+        {Ziel::Abschied, "frmAbschied"},
+    };
     const QString fotos = qEnvironmentVariable("GLITZER_BILDSCHIRMFOTOS");
-    // The welcome window comes with the first instruction screen, before it is shown.
-    u.zustand->BegruessungGezeigt = QByteArray(f.name) == "frmBegrüßung" ? 0 : 1;
-    if (f.ziel == Ziel::Speichern) {
-        Laufzustand& lauf = u.zustand->lauf;
-        lauf.Seitenzaehler = 1;
-        lauf.AnzahlGueltig = 4;
-        lauf.AktuellerMedian = 302.5;
-    }
-    ASSERT_TRUE(folge.oeffnen(f.ziel));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QWidget*> fenster;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->objectName().isEmpty())
-            fenster << w;
-    ASSERT_TRUE(std::any_of(fenster.begin(), fenster.end(), [&](const QWidget* w) {
-        return w->objectName() == QString::fromUtf8(f.name);
-    }));
-    for (QWidget* w : fenster) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        const QStringList fehler = abgeschnitten(w);
-        EXPECT_TRUE(fehler.isEmpty()) << w->objectName().toStdString() << ":\n"
-                                      << fehler.join(u'\n').toStdString();
-        if (!fotos.isEmpty()) {
-            QDir().mkpath(fotos);
-            EXPECT_TRUE(w->grab().save(fotos + u'/' + art + u'-' + w->objectName() +
-                                       QStringLiteral(".png")));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // The welcome window comes with the first instruction screen, before it is shown.
+        u.zustand->BegruessungGezeigt = QByteArray(f.name) == "frmBegrüßung" ? 0 : 1;
+        if (f.ziel == Ziel::Speichern) {
+            Laufzustand& lauf = u.zustand->lauf;
+            lauf.Seitenzaehler = 1;
+            lauf.AnzahlGueltig = 4;
+            lauf.AktuellerMedian = 302.5;
         }
+        ASSERT_TRUE(folge.oeffnen(f.ziel));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QWidget*> fenster;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->objectName().isEmpty())
+                fenster << w;
+        ASSERT_TRUE(std::any_of(fenster.begin(), fenster.end(), [&](const QWidget* w) {
+            return w->objectName() == QString::fromUtf8(f.name);
+        }));
+        for (QWidget* w : fenster) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            const QStringList fehler = abgeschnitten(w);
+            EXPECT_TRUE(fehler.isEmpty()) << w->objectName().toStdString() << ":\n"
+                                          << fehler.join(u'\n').toStdString();
+            if (!fotos.isEmpty()) {
+                QDir().mkpath(fotos);
+                EXPECT_TRUE(w->grab().save(fotos + u'/' + art + u'-' + w->objectName() +
+                                           QStringLiteral(".png")));
+            }
+        }
+        alleSchliessen();
     }
-    alleSchliessen();
 }
-
-INSTANTIATE_TEST_SUITE_P(, JederTextBleibtGanz,
-                         ::testing::ValuesIn(std::vector<Lesbarer>{
-                             {Ziel::Instruktion, "frmBegrüßung"},
-                             {Ziel::Instruktion, "frmInstruktion"},
-                             {Ziel::Hauptmenue, "frmHauptmenü"},
-                             {Ziel::Optionen, "frmOptionen"},
-                             {Ziel::Uebung, "frmÜbung"},
-                             {Ziel::Speichern, "frmSpeichern"},
-                             {Ziel::Loeschen, "frmPatientenkennungLöschen"},
-                             {Ziel::Statistik, "frmStatistik"},
-                             {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht"},
-                             {Ziel::Abschied, "frmAbschied"},
-                         }),
-                         NachName());
 
 }  // namespace
