@@ -12,8 +12,9 @@
 # A library links only libraries of the layers below its own as listed in GLITZER_UNTER_<layer>
 # (logic also other logic; screens never the adapters).
 # It sees only the headers of what it links: each library's include root holds nothing but its
-# own folder (a link in the build folder, schichten/<library>/<path below src>), so an upward or
-# sideways include ("logik/training/Lauf.h" in core) does not compile. Headers are included by
+# own files (links in the build folder, schichten/<library>/<path below src>/<file>), so an upward
+# or sideways include ("logik/training/Lauf.h" in core) does not compile, nor one into a library
+# in a sub-folder ("adapter/datenbank/..." in adapter). Headers are included by
 # their path below src/, which names their layer.
 #
 # A library of the layers core, dienste and logik ("widgetfrei") may not link Qt Widgets,
@@ -69,12 +70,18 @@ function(glitzer_bibliothek name)
         endif()
     endforeach()
 
-    # The include root that shows this folder alone, under its path below src/.
+    # The include root that shows this library's own files alone, under their path below src/:
+    # a link per file, not one to the folder, so that a library in a sub-folder
+    # (adapter/datenbank) stays out of sight of the one above it. Made anew at every configure,
+    # so that a file taken out of the list disappears from the view too (removing the view
+    # removes the links, never what they point to).
     set(wurzel ${CMAKE_BINARY_DIR}/schichten/${name})
-    get_filename_component(eltern ${wurzel}/${ort} DIRECTORY)
-    file(MAKE_DIRECTORY ${eltern})
-    file(REMOVE ${wurzel}/${ort})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${wurzel}/${ort} SYMBOLIC)
+    file(REMOVE_RECURSE ${wurzel})
+    foreach(datei ${ARG_DATEIEN})
+        get_filename_component(eltern ${wurzel}/${ort}/${datei} DIRECTORY)
+        file(MAKE_DIRECTORY ${eltern})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${datei} ${wurzel}/${ort}/${datei} SYMBOLIC)
+    endforeach()
 
     if(quellen)
         add_library(${name} STATIC ${pfade})

@@ -308,75 +308,87 @@ TEST_F(GesamtablaufTest, StatistikZeigtDieLaeufeDerPersonUndBehaeltDieSchalter) 
 
 // With two or more runs the chart stands over the farewell screen for the first wait; what was
 // changed in memory before (a statistics switch) is saved, not replaced by the file's state.
-TEST_F(GesamtablaufTest, AbschiedZeigtDieVerlaufsgrafikUndSpeichertDieSchalter) {
-    for (int laeufe : {1, 2}) {
-        neuStarten();
-        ProgrammZustand& z = *u.zustand;
-        z.personen.Personenkennung = QStringLiteral("Erika");
-        z.ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
-        for (int k = 1; k <= laeufe; ++k)
-            z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + k);
-        ASSERT_TRUE(ErgebnisseSpeichern(z));
-        ASSERT_TRUE(OptionenSpeichern(z));
-        z.optionen.ZeigeMittelwerte = 1;  // ticked on the statistics screen, not yet saved
+class AbschiedMitLaeufen : public GesamtablaufTest, public ::testing::WithParamInterface<int> {};
 
-        ASSERT_TRUE(folge->oeffnen(Ziel::Abschied));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")) != nullptr, laeufe == 2);
-        u.warten.naechsteAusfuehren();  // the first wait
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")), nullptr);
-        EXPECT_NE(bildschirm(QStringLiteral("frmAbschied")), nullptr);
-        u.warten.alleAusfuehren(10);
-        EXPECT_TRUE(beendet);
+TEST_P(AbschiedMitLaeufen, ZeigtDieVerlaufsgrafikUndSpeichertDieSchalter) {
+    const int laeufe = GetParam();
+    ProgrammZustand& z = *u.zustand;
+    z.personen.Personenkennung = QStringLiteral("Erika");
+    z.ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
+    for (int k = 1; k <= laeufe; ++k)
+        z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(300 + k);
+    ASSERT_TRUE(ErgebnisseSpeichern(z));
+    ASSERT_TRUE(OptionenSpeichern(z));
+    z.optionen.ZeigeMittelwerte = 1;  // ticked on the statistics screen, not yet saved
 
-        z.optionen = Optionen{};
-        ASSERT_TRUE(OptionenLaden(z));
-        EXPECT_EQ(z.optionen.ZeigeMittelwerte, 1) << laeufe;
-        beendet = false;
-    }
+    ASSERT_TRUE(folge->oeffnen(Ziel::Abschied));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")) != nullptr, laeufe == 2);
+    u.warten.naechsteAusfuehren();  // the first wait
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bildschirm(QStringLiteral("frmVerlaufsübersicht")), nullptr);
+    EXPECT_NE(bildschirm(QStringLiteral("frmAbschied")), nullptr);
+    u.warten.alleAusfuehren(10);
+    EXPECT_TRUE(beendet);
+
+    z.optionen = Optionen{};
+    ASSERT_TRUE(OptionenLaden(z));
+    EXPECT_EQ(z.optionen.ZeigeMittelwerte, 1) << laeufe;
 }
+
+INSTANTIATE_TEST_SUITE_P(, AbschiedMitLaeufen, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& fall) {
+                             return std::to_string(fall.param) +
+                                    (fall.param == 1 ? "_Lauf" : "_Laeufe");
+                         });
 
 // The farewell's first wait is a blocking one and takes no input: a mouse moved over the chart
 // shown above the farewell text leaves it without a read-out, while the same movement over the
 // chart opened from the main menu shows one. Real waits on the real clock, a real X window.
-TEST_F(GesamtablaufTest, UeberDemAbschiedFolgtDieGrafikDerMausNicht) {
+class UeberDemAbschied : public GesamtablaufTest, public ::testing::WithParamInterface<Ziel> {};
+
+TEST_P(UeberDemAbschied, FolgtDieGrafikDerMausNicht) {
+    const Ziel ziel = GetParam();
+    const bool abschied = ziel == Ziel::Abschied;
     SteadyUhr uhr;
     EreignisWarten warten(uhr);
     u.dienste.uhr = &uhr;
     u.dienste.warten = &warten;
-    for (const Ziel ziel : {Ziel::Verlaufsuebersicht, Ziel::Abschied}) {
-        const bool abschied = ziel == Ziel::Abschied;
-        SCOPED_TRACE(abschied ? "farewell" : "main menu");
-        neuStarten();
-        ProgrammZustand& z = *u.zustand;
-        z.personen.Personenkennung = QStringLiteral("Erika");
-        z.ergebnisse.AnzahlMessungen = 3;
-        for (int k = 1; k <= 3; ++k)
-            z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(400 - 10 * k);
-        ASSERT_TRUE(ErgebnisseSpeichern(z) && OptionenSpeichern(z));
+    neuStarten();
+    ProgrammZustand& z = *u.zustand;
+    z.personen.Personenkennung = QStringLiteral("Erika");
+    z.ergebnisse.AnzahlMessungen = 3;
+    for (int k = 1; k <= 3; ++k)
+        z.ergebnisse.Median[static_cast<size_t>(k)] = static_cast<int16_t>(400 - 10 * k);
+    ASSERT_TRUE(ErgebnisseSpeichern(z) && OptionenSpeichern(z));
 
-        ASSERT_TRUE(folge->oeffnen(ziel));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* grafik =
-            dynamic_cast<frmVerlaufsübersicht*>(bildschirm(QStringLiteral("frmVerlaufsübersicht")));
-        ASSERT_NE(grafik, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grafik));
-        const Verlaufsgrafik& g = grafik->grafik();
-        const double x = g.laeufe[1].x + 15;  // just right of the second run's tick
-        const double y = (g.Y1 + g.achseY) / 2;
-        QTest::mouseMove(grafik, QPoint(qRound(x / 15), qRound(y / 15)));
-        // The pointer moves through the X server, whose motion event comes back later: wait for
-        // the read-out from the main menu, and half a second of the farewell's 8 s blocking wait.
-        const QDeadlineTimer frist(abschied ? 500 : 5000);
-        while (!frist.hasExpired() && grafik->ablesung() == 0)
-            QTest::qWait(10);
-        EXPECT_EQ(grafik->ablesung(), abschied ? 0 : 2);
-        alleFensterLoeschen();
-    }
+    ASSERT_TRUE(folge->oeffnen(ziel));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* grafik =
+        dynamic_cast<frmVerlaufsübersicht*>(bildschirm(QStringLiteral("frmVerlaufsübersicht")));
+    ASSERT_NE(grafik, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grafik));
+    const Verlaufsgrafik& g = grafik->grafik();
+    const double x = g.laeufe[1].x + 15;  // just right of the second run's tick
+    const double y = (g.Y1 + g.achseY) / 2;
+    QTest::mouseMove(grafik, QPoint(qRound(x / 15), qRound(y / 15)));
+    // The pointer moves through the X server, whose motion event comes back later: wait for
+    // the read-out from the main menu, and half a second of the farewell's 8 s blocking wait.
+    const QDeadlineTimer frist(abschied ? 500 : 5000);
+    while (!frist.hasExpired() && grafik->ablesung() == 0)
+        QTest::qWait(10);
+    EXPECT_EQ(grafik->ablesung(), abschied ? 0 : 2);
+    alleFensterLoeschen();
     u.dienste.warten = &u.warten;
     u.dienste.uhr = &u.uhr;
 }
+
+INSTANTIATE_TEST_SUITE_P(, UeberDemAbschied,
+                         ::testing::Values(Ziel::Verlaufsuebersicht, Ziel::Abschied),
+                         [](const ::testing::TestParamInfo<Ziel>& fall) {
+                             return std::string(fall.param == Ziel::Abschied ? "Abschied"
+                                                                             : "Hauptmenue");
+                         });
 
 // The main menu's "&Verlaufsgrafik" opens the chart of the chosen person; "&Zurück" leads back.
 TEST_F(GesamtablaufTest, VerlaufsgrafikAusDemHauptmenue) {

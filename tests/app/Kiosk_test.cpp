@@ -22,6 +22,7 @@
 
 #include "adapter/QtDienste.h"
 #include "app/Anwendung.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 #include "werkzeug/Vollbildschirm.h"
@@ -181,73 +182,79 @@ TEST_F(KioskTest, DerFenstermanagerIstDerErwartete) {
     }
 }
 
-TEST_F(KioskTest, JederBildschirmFuelltDenHauptmonitorUndHatDieTastatur) {
+struct Kioskbildschirm {
+    Ziel ziel;
+    const char* name;
+    const char* fokus;  // the widget the screen puts the keyboard focus on, if it names one
+    bool ohneTaskleiste;
+};
+
+class JederBildschirmFuelltDenHauptmonitorUndHatDieTastatur
+    : public KioskTest,
+      public ::testing::WithParamInterface<Kioskbildschirm> {};
+
+TEST_P(JederBildschirmFuelltDenHauptmonitorUndHatDieTastatur, Kiosk) {
+    const Kioskbildschirm& f = GetParam();
     ASSERT_TRUE(x.bereit());
-    struct Fall {
-        Ziel ziel;
-        const char* name;
-        const char* fokus;  // the widget the screen puts the keyboard focus on, if it names one
-        bool ohneTaskleiste;
-    };
-    const Fall faelle[] = {
-        {Ziel::Instruktion, "frmInstruktion", "cmdVonInstruktionZuHauptmenü", false},
-        {Ziel::Hauptmenue, "frmHauptmenü", "cmdVonHauptmenüZuTraining", false},
-        {Ziel::Optionen, "frmOptionen", "cmdVonOptionenZuTraining", true},
-        {Ziel::Uebung, "frmÜbung", "frmÜbung", false},
-        {Ziel::Speichern, "frmSpeichern", "cmdSpeichernJa", false},
-        {Ziel::Loeschen, "frmPatientenkennungLöschen", "cmdNein", false},
-        {Ziel::Statistik, "frmStatistik", nullptr, false},
-        {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht", nullptr, true},
-        {Ziel::Abschied, "frmAbschied", nullptr, true},
-    };
+
     const QScreen* primaer = QGuiApplication::primaryScreen();
     const QRect erwartet(primaer->geometry().topLeft() * primaer->devicePixelRatio(),
                          primaer->geometry().size() * primaer->devicePixelRatio());
     const bool openbox = art() == QStringLiteral("openbox");
+    if (f.ziel == Ziel::Abschied)
+        u.zustand->ergebnisse.AnzahlMessungen = 0;  // the farewell alone, without the chart
+    ASSERT_TRUE(folge.oeffnen(f.ziel));
+    QWidget* w = bildschirm(QString::fromUtf8(f.name));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
 
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        if (f.ziel == Ziel::Abschied)
-            u.zustand->ergebnisse.AnzahlMessungen = 0;  // the farewell alone, without the chart
-        ASSERT_TRUE(folge.oeffnen(f.ziel));
-        QWidget* w = bildschirm(QString::fromUtf8(f.name));
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-
-        EXPECT_TRUE(hatDieTastatur(w)) << "X input focus on 0x" << std::hex << x.eingabefokus()
-                                       << ", the window is 0x" << xId(w);
-        if (f.fokus) {
-            QWidget* fokus = QApplication::focusWidget();
-            ASSERT_NE(fokus, nullptr);
-            const bool richtig = fokus->objectName() == QString::fromUtf8(f.fokus) ||
-                                 (fokus->parentWidget() && fokus->parentWidget()->objectName() ==
-                                                               QString::fromUtf8(f.fokus));
-            EXPECT_TRUE(richtig) << fokus->objectName().toStdString();
-        }
-
-        // Full screen on the primary monitor, as the X server places it (the window manager's
-        // placement included).
-        EXPECT_TRUE(QTest::qWaitFor([&] { return x.rechteck(xId(w)) == erwartet; }, 3000));
-        const QRect r = x.rechteck(xId(w));
-        EXPECT_EQ(r, erwartet) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-        EXPECT_EQ(x.text(xId(w), "_NET_WM_NAME"), w->windowTitle());
-        EXPECT_EQ(x.enthaelt(xId(w), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"),
-                  f.ohneTaskleiste);
-        EXPECT_TRUE(x.enthaelt(xId(w), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
-        if (openbox) {
-            // What the window manager made of it: full screen, no frame, no moving, no buttons.
-            EXPECT_TRUE(x.enthaelt(xId(w), "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
-            EXPECT_EQ(x.werte(xId(w), "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}));
-            const std::vector<uint32_t> erlaubt = x.werte(xId(w), "_NET_WM_ALLOWED_ACTIONS");
-            EXPECT_FALSE(erlaubt.empty());
-            // (openbox keeps minimising a full-screen window possible through its own keys)
-            for (const char* aktion :
-                 {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
-                EXPECT_FALSE(x.enthaelt(xId(w), "_NET_WM_ALLOWED_ACTIONS", aktion)) << aktion;
-        }
-        alleSchliessen();
+    EXPECT_TRUE(hatDieTastatur(w))
+        << "X input focus on 0x" << std::hex << x.eingabefokus() << ", the window is 0x" << xId(w);
+    if (f.fokus) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        const bool richtig = fokus->objectName() == QString::fromUtf8(f.fokus) ||
+                             (fokus->parentWidget() &&
+                              fokus->parentWidget()->objectName() == QString::fromUtf8(f.fokus));
+        EXPECT_TRUE(richtig) << fokus->objectName().toStdString();
     }
+
+    // Full screen on the primary monitor, as the X server places it (the window manager's
+    // placement included).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x.rechteck(xId(w)) == erwartet; }, 3000));
+    const QRect r = x.rechteck(xId(w));
+    EXPECT_EQ(r, erwartet) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_EQ(x.text(xId(w), "_NET_WM_NAME"), w->windowTitle());
+    EXPECT_EQ(x.enthaelt(xId(w), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"), f.ohneTaskleiste);
+    EXPECT_TRUE(x.enthaelt(xId(w), "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    if (openbox) {
+        // What the window manager made of it: full screen, no frame, no moving, no buttons.
+        EXPECT_TRUE(x.enthaelt(xId(w), "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"));
+        EXPECT_EQ(x.werte(xId(w), "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}));
+        const std::vector<uint32_t> erlaubt = x.werte(xId(w), "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_FALSE(erlaubt.empty());
+        // (openbox keeps minimising a full-screen window possible through its own keys)
+        for (const char* aktion :
+             {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ"})
+            EXPECT_FALSE(x.enthaelt(xId(w), "_NET_WM_ALLOWED_ACTIONS", aktion)) << aktion;
+    }
+    alleSchliessen();
 }
+
+INSTANTIATE_TEST_SUITE_P(, JederBildschirmFuelltDenHauptmonitorUndHatDieTastatur,
+                         ::testing::ValuesIn(std::vector<Kioskbildschirm>{
+                             {Ziel::Instruktion, "frmInstruktion", "cmdVonInstruktionZuHauptmenü",
+                              false},
+                             {Ziel::Hauptmenue, "frmHauptmenü", "cmdVonHauptmenüZuTraining", false},
+                             {Ziel::Optionen, "frmOptionen", "cmdVonOptionenZuTraining", true},
+                             {Ziel::Uebung, "frmÜbung", "frmÜbung", false},
+                             {Ziel::Speichern, "frmSpeichern", "cmdSpeichernJa", false},
+                             {Ziel::Loeschen, "frmPatientenkennungLöschen", "cmdNein", false},
+                             {Ziel::Statistik, "frmStatistik", nullptr, false},
+                             {Ziel::Verlaufsuebersicht, "frmVerlaufsübersicht", nullptr, true},
+                             {Ziel::Abschied, "frmAbschied", nullptr, true},
+                         }),
+                         NachName());
 
 TEST_F(KioskTest, DasBegruessungsfensterStehtUnverziertInDerMitteDesHauptmonitors) {
     ASSERT_TRUE(x.bereit());

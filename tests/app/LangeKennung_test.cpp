@@ -19,6 +19,7 @@
 #include "core/Ergebnisse.h"
 #include "core/Kennung.h"
 #include "core/Optionen.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 #include "werkzeug/Textanpassung.h"
@@ -155,25 +156,46 @@ INSTANTIATE_TEST_SUITE_P(, KennungAufBildschirm, ::testing::ValuesIn(faelle),
                              return std::string(fall.param.name);
                          });
 
-TEST(LangeKennung, ZeilenWerdenAmLeerzeichenOderZwischenZeichenGebrochen) {
+QFont schrift20() {
     QFont schrift(QStringLiteral("Liberation Sans"));
     schrift.setPixelSize(20);
-    const int breite = static_cast<int>(
+    return schrift;
+}
+
+// Five W wide.
+int fuenfW(const QFont& schrift) {
+    return static_cast<int>(
         std::ceil(QFontMetricsF(schrift).horizontalAdvance(QStringLiteral("WWWWW"))));
-    const struct {
-        QString text;
-        QString erwartet;
-    } tabelle[] = {
-        {QStringLiteral("WWW"), QStringLiteral("WWW")},
-        {QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("WWWWW\nWWWWW\nWW")},
-        {QStringLiteral("WW WW WW"), QStringLiteral("WW WW\nWW")},
-        {QStringLiteral("Name:\r\n\r\nWWWWWWW"), QStringLiteral("Name:\r\n\r\nWWWWW\r\nWW")},
-        {QString(), QString()},
-    };
-    for (const auto& t : tabelle)
-        EXPECT_EQ(zeilenEinpassen(t.text, schrift, breite), t.erwartet) << t.text.toStdString();
+}
+
+struct Umbruch {
+    const char* name;
+    QString text;
+    QString erwartet;
+};
+
+class ZeilenWerdenGebrochen : public ::testing::TestWithParam<Umbruch> {};
+
+TEST_P(ZeilenWerdenGebrochen, AmLeerzeichenOderZwischenZeichen) {
+    const QFont schrift = schrift20();
+    EXPECT_EQ(zeilenEinpassen(GetParam().text, schrift, fuenfW(schrift)), GetParam().erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ZeilenWerdenGebrochen,
+    ::testing::Values(Umbruch{"passt", QStringLiteral("WWW"), QStringLiteral("WWW")},
+                      Umbruch{"zwischen_Zeichen", QStringLiteral("WWWWWWWWWWWW"),
+                              QStringLiteral("WWWWW\nWWWWW\nWW")},
+                      Umbruch{"am_Leerzeichen", QStringLiteral("WW WW WW"),
+                              QStringLiteral("WW WW\nWW")},
+                      Umbruch{"CRLF_bleibt", QStringLiteral("Name:\r\n\r\nWWWWWWW"),
+                              QStringLiteral("Name:\r\n\r\nWWWWW\r\nWW")},
+                      Umbruch{"leer", QString(), QString()}),
+    NachName());
+
+TEST(LangeKennung, SchmalerAlsEinZeichenEinZeichenJeZeile) {
     // Narrower than one character: one character a line, and the breaking ends.
-    EXPECT_EQ(zeilenEinpassen(QStringLiteral("WWW"), schrift, 1), QStringLiteral("W\nW\nW"));
+    EXPECT_EQ(zeilenEinpassen(QStringLiteral("WWW"), schrift20(), 1), QStringLiteral("W\nW\nW"));
 }
 
 }  // namespace

@@ -2,16 +2,28 @@
 #include <gtest/gtest.h>
 
 #include "app/Sitzungsplattform.h"
+#include "tests/support/Fallname.h"
 
-TEST(Sitzungsplattform, XcbUnterWaylandAusserDerBenutzerHatGewaehlt) {
-    struct Fall {
-        const char* name;
-        const char* qtPlattform;
-        const char* sitzungsart;
-        const char* waylandAnzeige;
-        bool xcb;
-    };
-    const Fall faelle[] = {
+namespace {
+
+struct Sitzung {
+    const char* name;
+    const char* qtPlattform;
+    const char* sitzungsart;
+    const char* waylandAnzeige;
+    bool xcb;
+};
+
+class XcbUnterWaylandAusserDerBenutzerHatGewaehlt : public ::testing::TestWithParam<Sitzung> {};
+
+TEST_P(XcbUnterWaylandAusserDerBenutzerHatGewaehlt, Sitzungsplattform) {
+    const Sitzung& f = GetParam();
+    EXPECT_EQ(xcbAnfordern(f.qtPlattform, f.sitzungsart, f.waylandAnzeige), f.xcb) << f.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , XcbUnterWaylandAusserDerBenutzerHatGewaehlt,
+    ::testing::ValuesIn(std::vector<Sitzung>{
         {"Wayland session", "", "wayland", "wayland-0", true},
         {"session type only", "", "wayland", "", true},
         {"Wayland display only (session type unset)", "", "", "wayland-0", true},
@@ -22,10 +34,10 @@ TEST(Sitzungsplattform, XcbUnterWaylandAusserDerBenutzerHatGewaehlt) {
         {"X11 session", "", "x11", "", false},
         {"no session at all (console, tests)", "", "", "", false},
         {"tty session", "", "tty", "", false},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(xcbAnfordern(f.qtPlattform, f.sitzungsart, f.waylandAnzeige), f.xcb) << f.name;
-}
+    }),
+    NachName());
+
+}  // namespace
 
 TEST(Sitzungsplattform, SetztQtQpaPlatformNurUnterWayland) {
     const QByteArray vorher[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"),

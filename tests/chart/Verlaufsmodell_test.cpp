@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logik/chart/Verlaufsmodell.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 
 namespace {
@@ -54,14 +55,25 @@ Optionen benutzerbereich(int16_t min, int16_t max) {
     return o;
 }
 
-TEST(Verlaufsskala, AutomatischeObergrenzeAusDemGroesstenMedian) {
-    struct Fall {
-        int16_t maxMedian;
-        int16_t gitterlinien;
-    };
-    for (const Fall f : {Fall{350, 20}, {399, 20}, {400, 24}, {60, 8}, {0, 8}, {100, 12}})
-        EXPECT_EQ(anzahlGitterlinien(f.maxMedian), f.gitterlinien) << f.maxMedian;
+struct Skala {
+    int16_t maxMedian;
+    int16_t gitterlinien;
+};
 
+class AutomatischeObergrenze : public ::testing::TestWithParam<Skala> {};
+
+TEST_P(AutomatischeObergrenze, AusDemGroesstenMedian) {
+    EXPECT_EQ(anzahlGitterlinien(GetParam().maxMedian), GetParam().gitterlinien);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AutomatischeObergrenze,
+                         ::testing::Values(Skala{350, 20}, Skala{399, 20}, Skala{400, 24},
+                                           Skala{60, 8}, Skala{0, 8}, Skala{100, 12}),
+                         [](const ::testing::TestParamInfo<Skala>& fall) {
+                             return "Median_" + std::to_string(fall.param.maxMedian);
+                         });
+
+TEST(Verlaufsskala, DerGroessteMedianDerGespeichertenLaeufe) {
     Ergebnisse e = ergebnisse({{60}, {400}, {399}});
     e.Median[4] = 900;  // beyond the stored runs
     EXPECT_EQ(maxMedian(e), 400);
@@ -227,46 +239,72 @@ TEST(Verlaufslaeufe, TausendLaeufeAlleNummernZwischenDenAchsenenden) {
         EXPECT_TRUE(p.nummerSichtbar);
 }
 
-TEST(Verlaufsbereich, UnpassenderBereichWirdAutomatischGezeichnet) {
-    // Crossed or beyond the data, as a damaged settings file could hold it: no division by a
-    // range of no steps, the automatic range instead.
+// Crossed or beyond the data, as a damaged settings file could hold it: no division by a range of
+// no steps, the automatic range instead.
+class UnpassenderBereich : public ::testing::TestWithParam<std::pair<int16_t, int16_t>> {};
+
+TEST_P(UnpassenderBereich, WirdAutomatischGezeichnet) {
     const Ergebnisse e = ergebnisse({{400}, {250}});
-    for (const Optionen& o : {benutzerbereich(12, 12), benutzerbereich(20, 8),
-                              benutzerbereich(4, 40), benutzerbereich(-2, 8)}) {
-        const Verlaufsgrafik g = verlaufsgrafikBerechnen(e, o, masse(), 7000, 24, false, false);
-        EXPECT_EQ(g.SkalaUnten, 100);
-        EXPECT_EQ(g.SkalaOben, 600);
-        EXPECT_EQ(g.gitter.size(), 21u);
-    }
+    const Optionen o = benutzerbereich(GetParam().first, GetParam().second);
+    const Verlaufsgrafik g = verlaufsgrafikBerechnen(e, o, masse(), 7000, 24, false, false);
+    EXPECT_EQ(g.SkalaUnten, 100);
+    EXPECT_EQ(g.SkalaOben, 600);
+    EXPECT_EQ(g.gitter.size(), 21u);
 }
 
-TEST(Verlaufsbereich, GespeicherterBereichBeimOeffnen) {
-    struct Fall {
-        Optionen gespeichert;
-        bool verworfen;
-        int16_t schalter, min, max;
+// "Min_bis_Max", a minus as "minus".
+std::string bereichsname(const ::testing::TestParamInfo<std::pair<int16_t, int16_t>>& fall) {
+    const auto zahl = [](int16_t z) {
+        return (z < 0 ? "minus" : "") + std::to_string(std::abs(int{z}));
     };
+    return zahl(fall.param.first) + "_bis_" + zahl(fall.param.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnpassenderBereich,
+                         ::testing::Values(std::pair<int16_t, int16_t>{12, 12},
+                                           std::pair<int16_t, int16_t>{20, 8},
+                                           std::pair<int16_t, int16_t>{4, 40},
+                                           std::pair<int16_t, int16_t>{-2, 8}),
+                         bereichsname);
+
+struct GespeicherterBereich {
+    const char* name;
+    Optionen gespeichert;
+    bool verworfen;
+    int16_t schalter, min, max;
+};
+
+Optionen bereichAus() {
     Optionen aus;
     aus.GrafikMin = 0;
     aus.GrafikMax = 3;
-    const Fall faelle[] = {
-        {benutzerbereich(2, 10), false, 1, 2, 10},
-        {benutzerbereich(0, 24), false, 1, 0, 24},  // the whole list
-        {benutzerbereich(5, 30), true, 0, 4, 24},   // results deleted since
-        {benutzerbereich(12, 12), true, 0, 4, 24},  // no grid step
-        {benutzerbereich(13, 12), true, 0, 4, 24},  // crossed
-        {benutzerbereich(-1, 12), true, 0, 4, 24},  // no entry of the lists
-        {aus, false, 0, 4, 24},                     // off: the automatic range, stored
-    };
-    for (const Fall& f : faelle) {
-        Optionen o = f.gespeichert;
-        SCOPED_TRACE(testing::Message() << o.GrafikMin << ".." << o.GrafikMax);
-        EXPECT_EQ(bereichBeimOeffnen(o, 24), f.verworfen);
-        EXPECT_EQ(o.GrafikBenutzerdefiniert, f.schalter);
-        EXPECT_EQ(o.GrafikMin, f.min);
-        EXPECT_EQ(o.GrafikMax, f.max);
-    }
+    return aus;
 }
+
+class GespeicherterBereichBeimOeffnen : public ::testing::TestWithParam<GespeicherterBereich> {};
+
+TEST_P(GespeicherterBereichBeimOeffnen, Verlaufsbereich) {
+    const GespeicherterBereich& f = GetParam();
+    Optionen o = f.gespeichert;
+    EXPECT_EQ(bereichBeimOeffnen(o, 24), f.verworfen);
+    EXPECT_EQ(o.GrafikBenutzerdefiniert, f.schalter);
+    EXPECT_EQ(o.GrafikMin, f.min);
+    EXPECT_EQ(o.GrafikMax, f.max);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GespeicherterBereichBeimOeffnen,
+                         ::testing::ValuesIn(std::vector<GespeicherterBereich>{
+                             {"2_bis_10", benutzerbereich(2, 10), false, 1, 2, 10},
+                             {"die_ganze_Liste", benutzerbereich(0, 24), false, 1, 0, 24},
+                             {"Ergebnisse_seither_geloescht", benutzerbereich(5, 30), true, 0, 4,
+                              24},
+                             {"kein_Gitterschritt", benutzerbereich(12, 12), true, 0, 4, 24},
+                             {"gekreuzt", benutzerbereich(13, 12), true, 0, 4, 24},
+                             {"kein_Eintrag_der_Listen", benutzerbereich(-1, 12), true, 0, 4, 24},
+                             // off: the automatic range, stored
+                             {"aus", bereichAus(), false, 0, 4, 24},
+                         }),
+                         NachName());
 
 TEST(Verlaufsbereich, SchalterEinBehaeltAusSetztAutomatischenBereich) {
     Optionen o = benutzerbereich(0, 8);
@@ -288,48 +326,64 @@ TEST(Verlaufsbereich, Bereichsliste) {
     EXPECT_EQ(l, QStringList({"0", "25", "50", "75", "100", "125", "150", "175", "200"}));
 }
 
-TEST(Verlaufsbereich, WahlInDenListen) {
-    const QString kleiner = QStringLiteral("Bitte wählen Sie einen Wert, der kleiner ist als Max!");
-    const QString groesser = QStringLiteral("Bitte wählen Sie einen Wert, der größer ist als Min!");
-    struct Fall {
-        bool minListe;
-        int wertMs;
-        bool angenommen;
-        int16_t min, max;
-    };
-    // Each choice starts from the range 100..300 ms (indexes 4..12).
-    const Fall faelle[] = {
-        {true, 0, true, 0, 12},     {true, 275, true, 11, 12}, {true, 300, false, 4, 12},
-        {true, 400, false, 4, 12},  {false, 125, true, 4, 5},  {false, 600, true, 4, 24},
-        {false, 100, false, 4, 12}, {false, 50, false, 4, 12},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << (f.minListe ? "Min " : "Max ") << f.wertMs);
-        Optionen o = benutzerbereich(4, 12);
-        const Bereichswahl w = f.minListe ? minWaehlen(o, f.wertMs) : maxWaehlen(o, f.wertMs);
-        EXPECT_EQ(w.angenommen, f.angenommen);
-        EXPECT_EQ(w.meldung, f.angenommen ? QString() : (f.minListe ? kleiner : groesser));
-        EXPECT_EQ(o.GrafikMin, f.min);
-        EXPECT_EQ(o.GrafikMax, f.max);
-    }
+const QString kleinerAlsMax =
+    QStringLiteral("Bitte wählen Sie einen Wert, der kleiner ist als Max!");
+const QString groesserAlsMin =
+    QStringLiteral("Bitte wählen Sie einen Wert, der größer ist als Min!");
+
+struct Listenwahl {
+    bool minListe;
+    int wertMs;
+    bool angenommen;
+    int16_t min, max;
+};
+
+class WahlInDenListen : public ::testing::TestWithParam<Listenwahl> {};
+
+// Each choice starts from the range 100..300 ms (indexes 4..12).
+TEST_P(WahlInDenListen, Verlaufsbereich) {
+    const Listenwahl& f = GetParam();
+    Optionen o = benutzerbereich(4, 12);
+    const Bereichswahl w = f.minListe ? minWaehlen(o, f.wertMs) : maxWaehlen(o, f.wertMs);
+    EXPECT_EQ(w.angenommen, f.angenommen);
+    EXPECT_EQ(w.meldung, f.angenommen ? QString() : (f.minListe ? kleinerAlsMax : groesserAlsMin));
+    EXPECT_EQ(o.GrafikMin, f.min);
+    EXPECT_EQ(o.GrafikMax, f.max);
 }
 
-TEST(Verlaufsablesung, IndexZwischenDenStrichen) {
-    // Two runs on 15000 twips from 1400: ticks at 6400 and 11400, steps of 5000.
-    struct Fall {
-        double x;
-        int index;
-    };
-    for (const Fall f : {Fall{1400, 0},
-                         {6399.5, 0},
-                         {6400, 1},
-                         {11399.5, 1},
-                         {11400, 2},
-                         {16399.5, 2},
-                         {16400, 3},
-                         {1000, -1}})
-        EXPECT_EQ(ablesungsIndex(f.x, 1400, 15000, 2), f.index) << f.x;
+INSTANTIATE_TEST_SUITE_P(
+    , WahlInDenListen,
+    ::testing::Values(Listenwahl{true, 0, true, 0, 12}, Listenwahl{true, 275, true, 11, 12},
+                      Listenwahl{true, 300, false, 4, 12}, Listenwahl{true, 400, false, 4, 12},
+                      Listenwahl{false, 125, true, 4, 5}, Listenwahl{false, 600, true, 4, 24},
+                      Listenwahl{false, 100, false, 4, 12}, Listenwahl{false, 50, false, 4, 12}),
+    [](const ::testing::TestParamInfo<Listenwahl>& fall) {
+        return (fall.param.minListe ? "Min_" : "Max_") + std::to_string(fall.param.wertMs);
+    });
 
+struct Ablesestelle {
+    const char* name;
+    double x;
+    int index;
+};
+
+class IndexZwischenDenStrichen : public ::testing::TestWithParam<Ablesestelle> {};
+
+// Two runs on 15000 twips from 1400: ticks at 6400 and 11400, steps of 5000.
+TEST_P(IndexZwischenDenStrichen, Verlaufsablesung) {
+    EXPECT_EQ(ablesungsIndex(GetParam().x, 1400, 15000, 2), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , IndexZwischenDenStrichen,
+    ::testing::Values(Ablesestelle{"1400", 1400, 0}, Ablesestelle{"6399_5", 6399.5, 0},
+                      Ablesestelle{"6400", 6400, 1}, Ablesestelle{"11399_5", 11399.5, 1},
+                      Ablesestelle{"11400", 11400, 2}, Ablesestelle{"16399_5", 16399.5, 2},
+                      Ablesestelle{"16400", 16400, 3},
+                      Ablesestelle{"1000_vor_der_Achse", 1000, -1}),
+    NachName());
+
+TEST(Verlaufsablesung, IndexAufJedemStrich) {
     // On every tick of an awkward spacing, as the model placed it.
     Verlaufsmasse m = masse();
     m.W = 20001;
@@ -342,20 +396,29 @@ TEST(Verlaufsablesung, IndexZwischenDenStrichen) {
     }
 }
 
-TEST(Verlaufsablesung, NurUeberDerFlaecheUndUeberEinemLauf) {
+struct Zeigerstelle {
+    double x, y;
+    bool sichtbar;
+};
+
+class NurUeberDerFlaecheUndUeberEinemLauf : public ::testing::TestWithParam<Zeigerstelle> {};
+
+TEST_P(NurUeberDerFlaecheUndUeberEinemLauf, Verlaufsablesung) {
     const Verlaufsgrafik g = zeichnen(ergebnisse({{300}, {320}}), {});
-    struct Fall {
-        double x, y;
-        bool sichtbar;
-    };
-    const Fall faelle[] = {
-        {6400, 5000, true},  {16399, 5000, true},  {6400, 2000, true},
-        {6400, 9000, true},  {6399, 5000, false},  {6400, 1999, false},
-        {6400, 9001, false}, {16401, 5000, false}, {1399, 5000, false},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(ablesungSichtbar(f.x, f.y, g, 2), f.sichtbar) << f.x << ", " << f.y;
+    EXPECT_EQ(ablesungSichtbar(GetParam().x, GetParam().y, g, 2), GetParam().sichtbar);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , NurUeberDerFlaecheUndUeberEinemLauf,
+    ::testing::Values(Zeigerstelle{6400, 5000, true}, Zeigerstelle{16399, 5000, true},
+                      Zeigerstelle{6400, 2000, true}, Zeigerstelle{6400, 9000, true},
+                      Zeigerstelle{6399, 5000, false}, Zeigerstelle{6400, 1999, false},
+                      Zeigerstelle{6400, 9001, false}, Zeigerstelle{16401, 5000, false},
+                      Zeigerstelle{1399, 5000, false}),
+    [](const ::testing::TestParamInfo<Zeigerstelle>& fall) {
+        return std::to_string(static_cast<int>(fall.param.x)) + "_" +
+               std::to_string(static_cast<int>(fall.param.y));
+    });
 
 TEST(Verlaufsablesung, TextUndRing) {
     Ergebnisse e = ergebnisse({{300}, {287, 0, 0, Montag + 1}});

@@ -292,21 +292,34 @@ TEST_F(VerlaufTest, TheUserRangeWithItsChecks) {
     EXPECT_EQ(z().optionen.GrafikMin, 4);
 }
 
-TEST_F(VerlaufTest, AStoredRangeThatNoLongerFitsFallsBackToTheAutomaticOne) {
-    for (const auto& [min, max] : {std::pair{12, 8}, std::pair{4, 40}, std::pair{-2, 10}}) {
-        z().optionen.GrafikBenutzerdefiniert = 1;
-        z().optionen.GrafikMin = static_cast<int16_t>(min);
-        z().optionen.GrafikMax = static_cast<int16_t>(max);
-        ASSERT_TRUE(OptionenSpeichern(z()));
-        frmVerlaufsübersicht& f = oeffnen();
-        EXPECT_FALSE(kind<QCheckBox>("checkDefiniert")->isChecked()) << min << ".." << max;
-        EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 0);
-        EXPECT_EQ(z().optionen.GrafikMin, 4);
-        EXPECT_EQ(z().optionen.GrafikMax, 20);
-        EXPECT_EQ(f.grafik().SkalaOben, 500);
-        delete fenster.data();
-    }
+class AStoredRangeThatNoLongerFits
+    : public VerlaufTest,
+      public ::testing::WithParamInterface<std::pair<int16_t, int16_t>> {};
+
+TEST_P(AStoredRangeThatNoLongerFits, FallsBackToTheAutomaticOne) {
+    const auto [min, max] = GetParam();
+    z().optionen.GrafikBenutzerdefiniert = 1;
+    z().optionen.GrafikMin = min;
+    z().optionen.GrafikMax = max;
+    ASSERT_TRUE(OptionenSpeichern(z()));
+    frmVerlaufsübersicht& f = oeffnen();
+    EXPECT_FALSE(kind<QCheckBox>("checkDefiniert")->isChecked());
+    EXPECT_EQ(z().optionen.GrafikBenutzerdefiniert, 0);
+    EXPECT_EQ(z().optionen.GrafikMin, 4);
+    EXPECT_EQ(z().optionen.GrafikMax, 20);
+    EXPECT_EQ(f.grafik().SkalaOben, 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(, AStoredRangeThatNoLongerFits,
+                         ::testing::Values(std::pair<int16_t, int16_t>{12, 8},
+                                           std::pair<int16_t, int16_t>{4, 40},
+                                           std::pair<int16_t, int16_t>{-2, 10}),
+                         [](const ::testing::TestParamInfo<std::pair<int16_t, int16_t>>& fall) {
+                             const auto zahl = [](int16_t z) {
+                                 return (z < 0 ? "minus" : "") + std::to_string(std::abs(int{z}));
+                             };
+                             return zahl(fall.param.first) + "_bis_" + zahl(fall.param.second);
+                         });
 
 TEST_F(VerlaufTest, BackStoresTheSwitchesEndGoesToTheFarewell) {
     oeffnen();

@@ -14,6 +14,7 @@
 
 #include "core/Dateien.h"
 #include "core/Datenablage.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -100,51 +101,57 @@ const Datei dateien[] = {
      false},
 };
 
-TEST(Dateischutz, NichtsWirdDurchVerweiseOderSonderdateienAusserhalbGeschrieben) {
-    for (const Eingriff& e : eingriffe) {
-        for (const Datei& d : dateien) {
-            SCOPED_TRACE(std::string(e.name) + " als " + d.name);
-            TestUmgebung u;
-            ProgrammZustand& z = *u.zustand;
-            z.personen.Personenkennung = QStringLiteral("Anna");
-            z.personen.AnzahlPersonen = 1;
-            z.personen.Personenliste[1] = QStringLiteral("Anna");
-            const QString draussen = u.ordner() + "/draussen";
-            ASSERT_TRUE(QDir().mkpath(draussen + "/ordner"));
-            u.schreiben("draussen/notizen.txt", QByteArray(99, 'n'));
-            const QString pfad = z.datenordner() + "/" + d.name;
-            ASSERT_TRUE(e.anlegen(pfad, draussen));
-            const auto draussenVorher = abbild(draussen);
-            const auto datenVorher = abbild(z.datenordner());
+class VerweiseUndSonderdateien : public ::testing::TestWithParam<std::tuple<Eingriff, Datei>> {};
 
-            const Dateiergebnis erwartet{e.erwartet, 0,
-                                         e.erwartet == Dateifehler::Keiner ? "" : pfad};
-            const auto ohneNummer = [](Dateiergebnis r) {
-                r.fehlernummer = 0;
-                return r;
-            };
-            EXPECT_EQ(ohneNummer(d.laden(z)), erwartet);
-            EXPECT_EQ(ohneNummer(d.speichern(z)), erwartet);
-            if (d.personendatei) {
-                EXPECT_EQ(ohneNummer(PersonendateienLoeschen(z)), erwartet);
-            }
+// Nothing is written outside the data folder through them.
+TEST_P(VerweiseUndSonderdateien, NichtsWirdAusserhalbGeschrieben) {
+    const auto& [e, d] = GetParam();
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    z.personen.Personenkennung = QStringLiteral("Anna");
+    z.personen.AnzahlPersonen = 1;
+    z.personen.Personenliste[1] = QStringLiteral("Anna");
+    const QString draussen = u.ordner() + "/draussen";
+    ASSERT_TRUE(QDir().mkpath(draussen + "/ordner"));
+    u.schreiben("draussen/notizen.txt", QByteArray(99, 'n'));
+    const QString pfad = z.datenordner() + "/" + d.name;
+    ASSERT_TRUE(e.anlegen(pfad, draussen));
+    const auto draussenVorher = abbild(draussen);
+    const auto datenVorher = abbild(z.datenordner());
 
-            EXPECT_EQ(abbild(draussen), draussenVorher) << "written outside the data folder";
-            EXPECT_FALSE(QFile::exists(draussen + "/neu.txt"));
-            if (e.erwartet != Dateifehler::Keiner) {
-                // Refused: the thing in place of the file stays exactly as it was, and its
-                // message names it and says why.
-                EXPECT_EQ(abbild(z.datenordner()), datenVorher);
-                const QString text = speicherfehlerText(d.speichern(z));
-                EXPECT_TRUE(text.startsWith("Die Datei\r\n" + pfad + "\r\n")) << text.toStdString();
-                EXPECT_TRUE(text.contains(e.erwartet == Dateifehler::Verweis
-                                              ? QStringLiteral("Verweis")
-                                              : QStringLiteral("keine gewöhnliche Datei")))
-                    << text.toStdString();
-            }
-        }
+    const Dateiergebnis erwartet{e.erwartet, 0, e.erwartet == Dateifehler::Keiner ? "" : pfad};
+    const auto ohneNummer = [](Dateiergebnis r) {
+        r.fehlernummer = 0;
+        return r;
+    };
+    EXPECT_EQ(ohneNummer(d.laden(z)), erwartet);
+    EXPECT_EQ(ohneNummer(d.speichern(z)), erwartet);
+    if (d.personendatei) {
+        EXPECT_EQ(ohneNummer(PersonendateienLoeschen(z)), erwartet);
+    }
+
+    EXPECT_EQ(abbild(draussen), draussenVorher) << "written outside the data folder";
+    EXPECT_FALSE(QFile::exists(draussen + "/neu.txt"));
+    if (e.erwartet != Dateifehler::Keiner) {
+        // Refused: the thing in place of the file stays exactly as it was, and its
+        // message names it and says why.
+        EXPECT_EQ(abbild(z.datenordner()), datenVorher);
+        const QString text = speicherfehlerText(d.speichern(z));
+        EXPECT_TRUE(text.startsWith("Die Datei\r\n" + pfad + "\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(e.erwartet == Dateifehler::Verweis
+                                      ? QStringLiteral("Verweis")
+                                      : QStringLiteral("keine gewöhnliche Datei")))
+            << text.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, VerweiseUndSonderdateien,
+                         ::testing::Combine(::testing::ValuesIn(eingriffe),
+                                            ::testing::ValuesIn(dateien)),
+                         [](const ::testing::TestParamInfo<std::tuple<Eingriff, Datei>>& fall) {
+                             return fallname(std::string(std::get<0>(fall.param).name) + " als " +
+                                             std::get<1>(fall.param).name);
+                         });
 
 TEST(Dateischutz, AusfuhrZielAlsVerweisWirdAbgewiesen) {
     QTemporaryDir tmp;
@@ -242,7 +249,11 @@ TEST(Dateischutz, EinMitDerGruppeGeteilterOrdnerTeiltAuchNeueDateien) {
     EXPECT_EQ(rechte(z.personenzahldatei()), 0600u);
 }
 
-TEST(Dateischutz, BeimStartWerdenUnterbrocheneLoeschungenAbgeschlossen) {
+class UnterbrocheneLoeschungen : public ::testing::TestWithParam<bool> {};
+
+// With the person list readable or not (then nothing is put back or removed).
+TEST_P(UnterbrocheneLoeschungen, WerdenBeimStartAbgeschlossen) {
+    const bool listeLesbar = GetParam();
     struct Eintrag {
         const char* name;
         const char* danach;  // the name it has afterwards, "" when removed
@@ -255,34 +266,35 @@ TEST(Dateischutz, BeimStartWerdenUnterbrocheneLoeschungenAbgeschlossen) {
         {"Bert_Opt.dat", "Bert_Opt.dat"},
         {"Carl.geloescht", "Carl.geloescht"},  // not a person file
     };
-    for (const bool listeLesbar : {true, false}) {
-        SCOPED_TRACE(listeLesbar ? "list readable" : "list unreadable");
-        TestUmgebung u;
-        ProgrammZustand& z = *u.zustand;
-        u.schreiben("Daten/init.dat", QByteArray("\x02\x00", 2));
-        if (listeLesbar)
-            u.schreiben("Daten/list.dat", "\"\"\r\n\"Anna\"\r\n\"Bert\"\r\n\"Zoe\"\r\n");
-        else
-            ASSERT_TRUE(QDir().mkpath(z.personenlistendatei()));
-        for (const Eintrag& e : eintraege)
-            u.schreiben(QStringLiteral("Daten/") + e.name, e.name);
-        // A link named like a set-aside file is not one.
-        ASSERT_TRUE(
-            QFile::link(u.ordner() + "/irgendwo", z.datenordner() + "/Carl_Opt.dat.geloescht"));
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    u.schreiben("Daten/init.dat", QByteArray("\x02\x00", 2));
+    if (listeLesbar)
+        u.schreiben("Daten/list.dat", "\"\"\r\n\"Anna\"\r\n\"Bert\"\r\n\"Zoe\"\r\n");
+    else
+        ASSERT_TRUE(QDir().mkpath(z.personenlistendatei()));
+    for (const Eintrag& e : eintraege)
+        u.schreiben(QStringLiteral("Daten/") + e.name, e.name);
+    // A link named like a set-aside file is not one.
+    ASSERT_TRUE(QFile::link(u.ordner() + "/irgendwo", z.datenordner() + "/Carl_Opt.dat.geloescht"));
 
-        EXPECT_EQ(unterbrocheneLoeschungenAbschliessen(z), listeLesbar ? 3 : 0);
-        for (const Eintrag& e : eintraege) {
-            const QString danach = QStringLiteral("Daten/") + (listeLesbar ? e.danach : e.name);
-            if (*e.danach || !listeLesbar) {
-                EXPECT_EQ(u.lesen(danach), QByteArray(e.name)) << e.name;
-            }
+    EXPECT_EQ(unterbrocheneLoeschungenAbschliessen(z), listeLesbar ? 3 : 0);
+    for (const Eintrag& e : eintraege) {
+        const QString danach = QStringLiteral("Daten/") + (listeLesbar ? e.danach : e.name);
+        if (*e.danach || !listeLesbar) {
+            EXPECT_EQ(u.lesen(danach), QByteArray(e.name)) << e.name;
         }
-        if (listeLesbar) {
-            EXPECT_FALSE(u.existiert("Daten/Zoe_Stats.dat.geloescht"));
-            EXPECT_FALSE(u.existiert("Daten/Anna_Opt.dat.geloescht"));
-        }
-        EXPECT_TRUE(QFileInfo(z.datenordner() + "/Carl_Opt.dat.geloescht").isSymLink());
     }
+    if (listeLesbar) {
+        EXPECT_FALSE(u.existiert("Daten/Zoe_Stats.dat.geloescht"));
+        EXPECT_FALSE(u.existiert("Daten/Anna_Opt.dat.geloescht"));
+    }
+    EXPECT_TRUE(QFileInfo(z.datenordner() + "/Carl_Opt.dat.geloescht").isSymLink());
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnterbrocheneLoeschungen, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& fall) {
+                             return std::string(fall.param ? "ListeLesbar" : "ListeUnlesbar");
+                         });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "core/Datenablage.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/TestUmgebung.h"
 
@@ -226,7 +227,18 @@ TEST_F(Datenablage, OhnePersonWirdKeineDateiBeruehrt) {
     EXPECT_EQ(z.ergebnisse.AnzahlMessungen, 2);
 }
 
-TEST_F(Datenablage, AbgelehnteKennungenBeruehrenKeineDatei) {
+namespace {
+
+struct AbgelehnteKennung {
+    const char* name;  // of the test case
+    QString kennung;
+};
+
+class AbgelehnteKennungenInDerAblage : public Datenablage,
+                                       public ::testing::WithParamInterface<AbgelehnteKennung> {};
+
+TEST_P(AbgelehnteKennungenInDerAblage, BeruehrenKeineDatei) {
+    const QString kennung = GetParam().kennung;
     // Files a wrong path could hit: the data folder's own files and one above it.
     umgebung.schreiben("Daten/init.dat", QByteArray::fromHex("0100"));
     umgebung.schreiben("x_Opt.dat", "oben");
@@ -234,26 +246,33 @@ TEST_F(Datenablage, AbgelehnteKennungenBeruehrenKeineDatei) {
     z.personen.AnzahlPersonen = 1;
     z.personen.Personenliste[1] = "Anna";
 
-    const QString abgelehnt[] = {
-        "a/b",      "..",  ".", "x:y", QString::fromUtf8("Zoë ok?"), QString::fromUtf8("日本"),
-        "Zeile\nx", "../x"};
-    for (const QString& kennung : abgelehnt) {
-        SCOPED_TRACE(kennung.toStdString());
-        alsPerson(kennung);
-        const auto vorher = abbild(umgebung.ordner());
-        EXPECT_FALSE(OptionenLaden(z));
-        EXPECT_FALSE(OptionenSpeichern(z));
-        EXPECT_FALSE(ErgebnisseLaden(z));
-        EXPECT_FALSE(ErgebnisseSpeichern(z));
-        EXPECT_FALSE(PersonendateienLoeschen(z));
-        EXPECT_EQ(abbild(umgebung.ordner()), vorher);
+    alsPerson(kennung);
+    const auto vorher = abbild(umgebung.ordner());
+    EXPECT_FALSE(OptionenLaden(z));
+    EXPECT_FALSE(OptionenSpeichern(z));
+    EXPECT_FALSE(ErgebnisseLaden(z));
+    EXPECT_FALSE(ErgebnisseSpeichern(z));
+    EXPECT_FALSE(PersonendateienLoeschen(z));
+    EXPECT_EQ(abbild(umgebung.ordner()), vorher);
 
-        // The list is still saved, with nobody current.
-        EXPECT_TRUE(PersonenlisteSpeichern(z));
-        EXPECT_EQ(umgebung.lesen("Daten/list.dat"), QByteArray("\"\"\r\n\"Anna\"\r\n"));
-        EXPECT_EQ(z.personen.Personenkennung, kennung) << "memory keeps what was typed";
-    }
+    // The list is still saved, with nobody current.
+    EXPECT_TRUE(PersonenlisteSpeichern(z));
+    EXPECT_EQ(umgebung.lesen("Daten/list.dat"), QByteArray("\"\"\r\n\"Anna\"\r\n"));
+    EXPECT_EQ(z.personen.Personenkennung, kennung) << "memory keeps what was typed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , AbgelehnteKennungenInDerAblage,
+    ::testing::Values(AbgelehnteKennung{"Schraegstrich", "a/b"},
+                      AbgelehnteKennung{"ZweiPunkte", ".."}, AbgelehnteKennung{"Punkt", "."},
+                      AbgelehnteKennung{"Doppelpunkt", "x:y"},
+                      AbgelehnteKennung{"Fragezeichen", QString::fromUtf8("Zoë ok?")},
+                      AbgelehnteKennung{"NichtInWindows1252", QString::fromUtf8("日本")},
+                      AbgelehnteKennung{"Zeilenumbruch", "Zeile\nx"},
+                      AbgelehnteKennung{"NachOben", "../x"}),
+    NachName());
+
+}  // namespace
 
 TEST_F(Datenablage, SchreibgeschuetzterDatenordnerMeldetFehlerUndLaesstDieAltenDateien) {
     alsPerson("Anna");

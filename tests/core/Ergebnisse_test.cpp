@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Ergebnisse.h"
+#include "tests/support/Laufbau.h"
 
 namespace {
 
@@ -17,19 +18,18 @@ const QTime halbDrei{14, 30, 0};
 
 // Appends a run to the store as the save screen does, with distinctive values.
 void laufAnhaengen(Ergebnisse& e, int16_t median, const std::vector<int16_t>& zeiten) {
-    const int k = ++e.AnzahlMessungen;
-    e.Datum[k] = datumAlsTage(januar15) + k;
-    e.Uhrzeit[k] = uhrzeitAlsTagesbruchteil(halbDrei);
-    e.Median[k] = median;
-    e.NaechsteSollzeit[k] = static_cast<int16_t>(median + 10);
-    e.Reservewert[k] = static_cast<int16_t>(k);
-    e.Mittelwert[k] = median + 0.5;
-    e.Standardabweichung[k] = 12.25;
-    e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten.size());
-    e.Auslassungen[k] = 3;
-    e.Fehlerrueckmeldungen[k] = 1;
-    for (size_t i = 0; i < zeiten.size(); ++i)
-        e.Reaktionszeiten(k, static_cast<int>(i + 1)) = zeiten[i];
+    const int k = e.AnzahlMessungen + 1;
+    laufEintragen(e, k,
+                  {.datum = datumAlsTage(januar15) + k,
+                   .uhrzeit = uhrzeitAlsTagesbruchteil(halbDrei),
+                   .median = median,
+                   .mittelwert = median + 0.5,
+                   .standardabweichung = 12.25,
+                   .zeiten = zeiten,
+                   .auslassungen = 3,
+                   .fehlerrueckmeldungen = 1,
+                   .naechsteSollzeit = static_cast<int16_t>(median + 10),
+                   .reservewert = static_cast<int16_t>(k)});
 }
 
 void int16Setzen(QByteArray& b, int offset, int16_t wert) {
@@ -38,15 +38,32 @@ void int16Setzen(QByteArray& b, int offset, int16_t wert) {
 
 }  // namespace
 
-TEST(Datumswerte, TageSeitDem30Dezember1899) {
-    const struct {
-        QDate datum;
-        double tage;
-    } faelle[] = {{{1899, 12, 30}, 0}, {{1900, 1, 1}, 2}, {{1899, 12, 29}, -1}, {januar15, 45306}};
-    for (const auto& f : faelle) {
-        EXPECT_EQ(datumAlsTage(f.datum), f.tage) << f.datum.toString().toStdString();
-        EXPECT_EQ(tageAlsDatum(f.tage), f.datum);
-    }
+namespace {
+
+struct DatumUndTage {
+    QDate datum;
+    double tage;
+};
+
+class TageSeitDem30Dezember1899 : public ::testing::TestWithParam<DatumUndTage> {};
+
+TEST_P(TageSeitDem30Dezember1899, HinUndZurueck) {
+    EXPECT_EQ(datumAlsTage(GetParam().datum), GetParam().tage);
+    EXPECT_EQ(tageAlsDatum(GetParam().tage), GetParam().datum);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TageSeitDem30Dezember1899,
+                         ::testing::Values(DatumUndTage{{1899, 12, 30}, 0},
+                                           DatumUndTage{{1900, 1, 1}, 2},
+                                           DatumUndTage{{1899, 12, 29}, -1},
+                                           DatumUndTage{januar15, 45306}),
+                         [](const ::testing::TestParamInfo<DatumUndTage>& fall) {
+                             return fall.param.datum.toString(u"yyyy_MM_dd").toStdString();
+                         });
+
+}  // namespace
+
+TEST(Datumswerte, UngueltigeTageSindKeinDatum) {
     EXPECT_FALSE(tageAlsDatum(std::numeric_limits<double>::quiet_NaN()).isValid());
     EXPECT_FALSE(tageAlsDatum(1e300).isValid());
 }

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include "core/Klangdatei.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -54,9 +55,17 @@ struct Fall {
     std::vector<int16_t> erwartet;
 };
 
-TEST(Klangdatei, FormateUndKaputteDateien) {
-    const QByteArray mono = proben16({0, 1000, -2000, 32767, -32768});
-    const std::vector<Fall> faelle = {
+class FormateUndKaputteDateien : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(FormateUndKaputteDateien, Klangdaten) {
+    EXPECT_EQ(klangdatenLesen(GetParam().datei), GetParam().erwartet);
+}
+
+const QByteArray mono = proben16({0, 1000, -2000, 32767, -32768});
+
+INSTANTIATE_TEST_SUITE_P(
+    , FormateUndKaputteDateien,
+    ::testing::ValuesIn(std::vector<Fall>{
         {"16 bit mono",
          riff(fmt(1, 1, 22050, 16) + chunk("data", mono)),
          {0, 1000, -2000, 32767, -32768}},
@@ -88,10 +97,8 @@ TEST(Klangdatei, FormateUndKaputteDateien) {
         {"not a wave file", "GIF89a and more bytes than a header", {}},
         {"RIFF of another kind", "RIFF" + le32(4) + "AVI ", {}},
         {"header cut short", riff(fmt(1, 1, 22050, 16)).left(20), {}},
-    };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(klangdatenLesen(f.datei), f.erwartet) << f.name;
-}
+    }),
+    NachName());
 
 TEST(Klangdatei, AusDemDateisystem) {
     QTemporaryDir ordner;
@@ -105,12 +112,24 @@ TEST(Klangdatei, AusDemDateisystem) {
     EXPECT_TRUE(klangdateiLesen(ordner.path()).empty());  // a folder
 }
 
-TEST(Klangdatei, DieInstalliertenKlaenge) {
-    for (const char* name : {"fanfare.wav", "Treffer.wav", "Spät.wav", "Applaus.wav", "Ciao.wav"}) {
-        const QString pfad = QStringLiteral(GLITZER_ASSETS_DIR "/Audio/") + QString::fromUtf8(name);
-        EXPECT_GT(klangdateiLesen(pfad).size(), static_cast<size_t>(klangformat::Rate / 10))
-            << name;
-    }
+struct InstallierterKlang {
+    const char* name;
+};
+
+class DieInstalliertenKlaenge : public ::testing::TestWithParam<InstallierterKlang> {};
+
+TEST_P(DieInstalliertenKlaenge, SindLesbarUndLaengerAlsEineZehntelsekunde) {
+    const QString pfad =
+        QStringLiteral(GLITZER_ASSETS_DIR "/Audio/") + QString::fromUtf8(GetParam().name);
+    EXPECT_GT(klangdateiLesen(pfad).size(), static_cast<size_t>(klangformat::Rate / 10));
 }
+
+INSTANTIATE_TEST_SUITE_P(, DieInstalliertenKlaenge,
+                         ::testing::Values(InstallierterKlang{"fanfare.wav"},
+                                           InstallierterKlang{"Treffer.wav"},
+                                           InstallierterKlang{"Spät.wav"},
+                                           InstallierterKlang{"Applaus.wav"},
+                                           InstallierterKlang{"Ciao.wav"}),
+                         NachName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/Optionen.h"
 #include "core/ProgrammZustand.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -109,24 +110,36 @@ TEST(Optionendatei, KurzeOderBeschaedigteDateiLiestFehlendesAlsNull) {
     EXPECT_EQ(o.PauseMin, 1500.0f);
 }
 
-TEST(Standardwerte, ZelleUndRaenderNachBildschirm) {
-    const struct {
-        double W, H;
-        int16_t zelle, rand;
-    } faelle[] = {
-        {15360, 11520, 1920, 213},  // 1024 x 768: width 1920 against height 2073
-        {19200, 15360, 2400, 266},  // 1280 x 1024: width 2400 against height 2764
-        {19200, 9000, 1620, 180},   // a wide screen: the height decides
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.W << " x " << f.H);
-        const Standardwerte s = Standardwerte::fuerBildschirm(f.W, f.H);
-        EXPECT_EQ(s.StandardZellenBreite, f.zelle);
-        EXPECT_EQ(s.StandardZellenHoehe, f.zelle);
-        EXPECT_EQ(s.StandardRandBreite, f.rand);
-        EXPECT_EQ(s.StandardRandHoehe, f.rand);
-    }
+namespace {
+
+struct Bildschirmgroesse {
+    const char* name;
+    double W, H;
+    int16_t zelle, rand;
+};
+
+class ZelleUndRaenderNachBildschirm : public ::testing::TestWithParam<Bildschirmgroesse> {};
+
+TEST_P(ZelleUndRaenderNachBildschirm, Standardwerte) {
+    const Bildschirmgroesse& f = GetParam();
+    const Standardwerte s = Standardwerte::fuerBildschirm(f.W, f.H);
+    EXPECT_EQ(s.StandardZellenBreite, f.zelle);
+    EXPECT_EQ(s.StandardZellenHoehe, f.zelle);
+    EXPECT_EQ(s.StandardRandBreite, f.rand);
+    EXPECT_EQ(s.StandardRandHoehe, f.rand);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ZelleUndRaenderNachBildschirm,
+                         ::testing::Values(
+                             // width 1920 against height 2073
+                             Bildschirmgroesse{"1024x768", 15360, 11520, 1920, 213},
+                             // width 2400 against height 2764
+                             Bildschirmgroesse{"1280x1024", 19200, 15360, 2400, 266},
+                             Bildschirmgroesse{"breit_die_Hoehe_entscheidet", 19200, 9000, 1620,
+                                               180}),
+                         NachName());
+
+}  // namespace
 
 TEST(Standardwerte, ZellengroesseFolgtDenAnzahlenUndLaesstRaender) {
     Optionen o;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/Ordnerlage.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Rechte.h"
 
 namespace {
@@ -50,68 +51,74 @@ public:
 
 }  // namespace
 
-TEST(Ordnerlage, DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner) {
-    const Fall faelle[] = {
-        {"daneben, XDG gesetzt", Daten::daneben, Xdg::gesetzt, true, true},
-        {"daneben, ohne Bilder daneben", Daten::daneben, Xdg::leer, false, true},
-        // Its persons are shown, not an empty list elsewhere; the probe says why it is read-only.
-        {"daneben nur lesbar", Daten::danebenNurLesbar, Xdg::gesetzt, true, true},
-        {"Daten ist eine Datei", Daten::danebenAlsDatei, Xdg::gesetzt, true, false},
-        {"fehlt, XDG gesetzt", Daten::fehlt, Xdg::gesetzt, false, false},
-        {"fehlt, XDG leer", Daten::fehlt, Xdg::leer, false, false},
-        {"fehlt, XDG relativ", Daten::fehlt, Xdg::relativ, true, false},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Aufbau a(f);
-        // Root writes into a read-only folder unless it gives up that right.
-        OhneSchreibrechteUmgehung ohneRoot;
-        if (f.daten == Daten::danebenNurLesbar && !ohneRoot.aktiv()) {
-            ADD_FAILURE() << "could not drop root's right to write anywhere";
-            continue;
-        }
-        const QString xdg = f.xdg == Xdg::gesetzt   ? a.xdg()
-                            : f.xdg == Xdg::relativ ? QStringLiteral("relativ/xdg")
-                                                    : QString();
-        const Ordnerlage lage = ordnerlageBestimmen(a.programm(), xdg, a.heim());
+namespace {
 
-        const QString eigener = f.xdg == Xdg::gesetzt ? a.xdg() + "/Glitzertupfjagen"
-                                                      : a.heim() + "/.local/share/Glitzertupfjagen";
-        if (f.imProgrammordner) {
-            EXPECT_EQ(lage.daten, a.programm() + "/Daten");
-            EXPECT_EQ(lage.eigeneBilder, a.programm() + "/Bilder");
-        } else {
-            EXPECT_EQ(lage.daten, eigener + "/Daten");
-            EXPECT_EQ(lage.eigeneBilder, eigener + "/Bilder");
-        }
-        const QString installiert = a.wurzel.path() + "/P/share/de.torvink.Glitzertupfjagen";
-        EXPECT_EQ(lage.bilder,
-                  f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Standardbilder");
-        EXPECT_EQ(lage.klaenge, f.bilderDaneben ? a.programm() + "/Audio" : installiert + "/Audio");
+class DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner : public ::testing::TestWithParam<Fall> {};
 
-        const Dateiergebnis probe = lage.schreibprobe;
-        if (f.daten == Daten::danebenNurLesbar) {
-            EXPECT_EQ(probe.fehler, Dateifehler::KeineBerechtigung);
-            EXPECT_EQ(probe.datei, a.programm() + "/Daten");
-            const QString text = datenordnerNurLesbarText(lage);
-            EXPECT_TRUE(text.startsWith("Im Datenordner\r\n" + a.programm() +
-                                        "/Daten\r\n"
-                                        "kann nichts gespeichert werden.\r\nEs fehlt die "
-                                        "Berechtigung"))
-                << text.toStdString();
-        } else {
-            EXPECT_TRUE(probe);
-        }
+TEST_P(DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner, Ordnerlage) {
+    const Fall& f = GetParam();
+    Aufbau a(f);
+    // Root writes into a read-only folder unless it gives up that right.
+    OhneSchreibrechteUmgehung ohneRoot;
+    if (f.daten == Daten::danebenNurLesbar && !ohneRoot.aktiv()) {
+        FAIL() << "could not drop root's right to write anywhere";
+    }
+    const QString xdg = f.xdg == Xdg::gesetzt   ? a.xdg()
+                        : f.xdg == Xdg::relativ ? QStringLiteral("relativ/xdg")
+                                                : QString();
+    const Ordnerlage lage = ordnerlageBestimmen(a.programm(), xdg, a.heim());
 
-        // Working it out creates nothing and leaves nothing behind.
-        EXPECT_FALSE(QFileInfo::exists(eigener));
-        if (f.daten == Daten::daneben || f.daten == Daten::danebenNurLesbar) {
-            EXPECT_TRUE(QDir(a.programm() + "/Daten")
-                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                            .isEmpty());
-        }
+    const QString eigener = f.xdg == Xdg::gesetzt ? a.xdg() + "/Glitzertupfjagen"
+                                                  : a.heim() + "/.local/share/Glitzertupfjagen";
+    if (f.imProgrammordner) {
+        EXPECT_EQ(lage.daten, a.programm() + "/Daten");
+        EXPECT_EQ(lage.eigeneBilder, a.programm() + "/Bilder");
+    } else {
+        EXPECT_EQ(lage.daten, eigener + "/Daten");
+        EXPECT_EQ(lage.eigeneBilder, eigener + "/Bilder");
+    }
+    const QString installiert = a.wurzel.path() + "/P/share/de.torvink.Glitzertupfjagen";
+    EXPECT_EQ(lage.bilder,
+              f.bilderDaneben ? a.programm() + "/Bilder" : installiert + "/Standardbilder");
+    EXPECT_EQ(lage.klaenge, f.bilderDaneben ? a.programm() + "/Audio" : installiert + "/Audio");
+
+    const Dateiergebnis probe = lage.schreibprobe;
+    if (f.daten == Daten::danebenNurLesbar) {
+        EXPECT_EQ(probe.fehler, Dateifehler::KeineBerechtigung);
+        EXPECT_EQ(probe.datei, a.programm() + "/Daten");
+        const QString text = datenordnerNurLesbarText(lage);
+        EXPECT_TRUE(text.startsWith("Im Datenordner\r\n" + a.programm() +
+                                    "/Daten\r\n"
+                                    "kann nichts gespeichert werden.\r\nEs fehlt die "
+                                    "Berechtigung"))
+            << text.toStdString();
+    } else {
+        EXPECT_TRUE(probe);
+    }
+
+    // Working it out creates nothing and leaves nothing behind.
+    EXPECT_FALSE(QFileInfo::exists(eigener));
+    if (f.daten == Daten::daneben || f.daten == Daten::danebenNurLesbar) {
+        EXPECT_TRUE(QDir(a.programm() + "/Daten")
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , DatenDanebenWennDerOrdnerDaIstSonstImXdgOrdner,
+    ::testing::Values(
+        Fall{"daneben, XDG gesetzt", Daten::daneben, Xdg::gesetzt, true, true},
+        Fall{"daneben, ohne Bilder daneben", Daten::daneben, Xdg::leer, false, true},
+        // Its persons are shown, not an empty list elsewhere; the probe says why it is read-only.
+        Fall{"daneben nur lesbar", Daten::danebenNurLesbar, Xdg::gesetzt, true, true},
+        Fall{"Daten ist eine Datei", Daten::danebenAlsDatei, Xdg::gesetzt, true, false},
+        Fall{"fehlt, XDG gesetzt", Daten::fehlt, Xdg::gesetzt, false, false},
+        Fall{"fehlt, XDG leer", Daten::fehlt, Xdg::leer, false, false},
+        Fall{"fehlt, XDG relativ", Daten::fehlt, Xdg::relativ, true, false}),
+    NachName());
+
+}  // namespace
 
 TEST(Ordnerlage, AnlegenMachtDatenUndEigeneBilderUndMeldetWasNichtGeht) {
     QTemporaryDir wurzel;

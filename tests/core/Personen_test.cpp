@@ -5,6 +5,7 @@
 #include "core/Kennung.h"
 #include "core/Personen.h"
 #include "core/Windows1252.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -19,20 +20,34 @@ Personen annaUndBert(const QString& aktuell) {
 
 }  // namespace
 
-TEST(Windows1252, ZeichenUndBytes) {
-    const struct {
-        char16_t zeichen;
-        unsigned char byte;
-    } faelle[] = {{u'A', 0x41}, {u'ü', 0xFC}, {u'ß', 0xDF}, {u'ÿ', 0xFF}, {u'€', 0x80},
-                  {u'„', 0x84}, {u'Ÿ', 0x9F}, {u'Ž', 0x8E}, {0xA0, 0xA0}, {u'–', 0x96}};
-    for (const auto& f : faelle) {
-        const QString text(QChar(f.zeichen));
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(inWindows1252Darstellbar(text));
-        EXPECT_EQ(nachWindows1252(text), QByteArray(1, static_cast<char>(f.byte)));
-        EXPECT_EQ(ausWindows1252(QByteArray(1, static_cast<char>(f.byte))), text);
-    }
+namespace {
+
+struct ZeichenUndByte {
+    char16_t zeichen;
+    unsigned char byte;
+};
+
+class Windows1252Zeichen : public ::testing::TestWithParam<ZeichenUndByte> {};
+
+TEST_P(Windows1252Zeichen, HinUndZurueck) {
+    const ZeichenUndByte& f = GetParam();
+    const QString text(QChar(f.zeichen));
+    EXPECT_TRUE(inWindows1252Darstellbar(text));
+    EXPECT_EQ(nachWindows1252(text), QByteArray(1, static_cast<char>(f.byte)));
+    EXPECT_EQ(ausWindows1252(QByteArray(1, static_cast<char>(f.byte))), text);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , Windows1252Zeichen,
+    ::testing::Values(ZeichenUndByte{u'A', 0x41}, ZeichenUndByte{u'ü', 0xFC},
+                      ZeichenUndByte{u'ß', 0xDF}, ZeichenUndByte{u'ÿ', 0xFF},
+                      ZeichenUndByte{u'€', 0x80}, ZeichenUndByte{u'„', 0x84},
+                      ZeichenUndByte{u'Ÿ', 0x9F}, ZeichenUndByte{u'Ž', 0x8E},
+                      ZeichenUndByte{0xA0, 0xA0}, ZeichenUndByte{u'–', 0x96}),
+    [](const ::testing::TestParamInfo<ZeichenUndByte>& fall) {
+        return "Byte_" +
+               QByteArray(1, static_cast<char>(fall.param.byte)).toHex().toUpper().toStdString();
+    });
 
 TEST(Windows1252, JedesByteUeberstehtDieRundreise) {
     QByteArray alle;
@@ -47,11 +62,35 @@ TEST(Windows1252, NichtDarstellbaresWirdZumFragezeichen) {
     EXPECT_EQ(nachWindows1252(QString::fromUtf8("a日😀b")), QByteArray("a??b"));
 }
 
-TEST(Kennung, BrauchbareKennungen) {
-    const char* brauchbar[] = {"Anna", "Müller, Hans", "anna", "P-01 (2024)", "a.b",
-                               "...",  "€uro",         " ",    "Zoë",         ""};
-    for (const char* k : brauchbar)
-        EXPECT_EQ(kennungPruefen(QString::fromUtf8(k)), QString()) << k;
+namespace {
+
+struct BrauchbareKennung {
+    const char* name;  // of the test case
+    const char* kennung;
+};
+
+class BrauchbareKennungen : public ::testing::TestWithParam<BrauchbareKennung> {};
+
+TEST_P(BrauchbareKennungen, OhneMeldung) {
+    EXPECT_EQ(kennungPruefen(QString::fromUtf8(GetParam().kennung)), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(, BrauchbareKennungen,
+                         ::testing::Values(BrauchbareKennung{"Anna", "Anna"},
+                                           BrauchbareKennung{"Komma_und_Umlaut", "Müller, Hans"},
+                                           BrauchbareKennung{"klein", "anna"},
+                                           BrauchbareKennung{"Klammern", "P-01 (2024)"},
+                                           BrauchbareKennung{"Punkt_innen", "a.b"},
+                                           BrauchbareKennung{"drei_Punkte", "..."},
+                                           BrauchbareKennung{"Euro", "€uro"},
+                                           BrauchbareKennung{"Leerzeichen", " "},
+                                           BrauchbareKennung{"Trema", "Zoë"},
+                                           BrauchbareKennung{"leer", ""}),
+                         NachName());
+
+}  // namespace
+
+TEST(Kennung, BrauchbarBis60ZeichenAberNichtLeer) {
     EXPECT_TRUE(kennungBrauchbar(QString(60, 'x')));
     EXPECT_FALSE(kennungBrauchbar(QString()));
 }
@@ -109,18 +148,36 @@ TEST(Kennung, PersonendateienLiegenImDatenordner) {
 TEST(Personenzahl, ZweiBytesBegrenzt) {
     EXPECT_EQ(personenzahlKodieren(2), QByteArray::fromHex("0200"));
     EXPECT_EQ(personenzahlKodieren(1000), QByteArray::fromHex("E803"));
-    const struct {
-        QByteArray daten;
-        int16_t anzahl;
-    } faelle[] = {{QByteArray(), 0},
-                  {QByteArray::fromHex("02"), 0},
-                  {QByteArray::fromHex("0200"), 2},
-                  {QByteArray::fromHex("0200FFFF"), 2},
-                  {QByteArray::fromHex("FFFF"), 0},
-                  {QByteArray::fromHex("3075"), 1000}};  // 30000
-    for (const auto& f : faelle)
-        EXPECT_EQ(personenzahlDekodieren(f.daten), f.anzahl) << f.daten.toHex().toStdString();
 }
+
+namespace {
+
+struct GelesenePersonenzahl {
+    QByteArray daten;
+    int16_t anzahl;
+};
+
+class PersonenzahlLesen : public ::testing::TestWithParam<GelesenePersonenzahl> {};
+
+TEST_P(PersonenzahlLesen, Begrenzt) {
+    EXPECT_EQ(personenzahlDekodieren(GetParam().daten), GetParam().anzahl);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PersonenzahlLesen,
+                         ::testing::Values(GelesenePersonenzahl{QByteArray(), 0},
+                                           GelesenePersonenzahl{QByteArray::fromHex("02"), 0},
+                                           GelesenePersonenzahl{QByteArray::fromHex("0200"), 2},
+                                           GelesenePersonenzahl{QByteArray::fromHex("0200FFFF"), 2},
+                                           GelesenePersonenzahl{QByteArray::fromHex("FFFF"), 0},
+                                           // 30000
+                                           GelesenePersonenzahl{QByteArray::fromHex("3075"), 1000}),
+                         [](const ::testing::TestParamInfo<GelesenePersonenzahl>& fall) {
+                             return "Bytes_" + fallname(fall.param.daten.toHex().toStdString());
+                         });
+
+}  // namespace
+
+}  // namespace
 
 TEST(Personenliste, ZeilenInAnfuehrungszeichenMitCrLf) {
     EXPECT_EQ(personenlisteKodieren(annaUndBert("Anna")),
@@ -140,37 +197,50 @@ TEST(Personenliste, ZeilenInAnfuehrungszeichenMitCrLf) {
     EXPECT_EQ(gelesen.Personenliste[2], QString::fromUtf8("Müller, Hans"));
 }
 
-TEST(Personenliste, LesenNimmtWasDaIst) {
-    const struct {
-        const char* name;
-        QByteArray daten;
-        int16_t anzahlVorher;  // from init.dat
-        QString aktuell;
-        QStringList liste;
-    } faelle[] = {
-        {"wie geschrieben", "\"Anna\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 2, "Anna", {"Anna", "Bert"}},
-        {"init.dat nennt weniger", "\"Bert\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 1, "Bert", {"Anna"}},
-        {"weniger Eintraege als gemeldet", "\"\"\r\n\"Anna\"\r\n", 3, "", {"Anna"}},
-        {"leer", "", 2, "", {}},
-        {"nur die aktuelle Person", "\"Anna\"\r\n", 2, "Anna", {}},
-        {"Rest der Zeile uebersprungen", "\"Anna\",x\r\n\"Bert\" 7\r\n", 1, "Anna", {"Bert"}},
-        {"nur LF, kein Zeilenende am Schluss", "\"A\"\n\"B\"\n\"C\"", 2, "A", {"B", "C"}},
-        {"schliessendes Zeichen fehlt", "\"A\r\n\"B\r\n", 1, "A", {"B"}},
-        {"ohne Anfuehrungszeichen", "Anna\r\nBert\r\n", 1, "Anna", {"Bert"}},
-        {"Leerzeilen", "\"A\"\r\n\r\n\"B\"\r\n", 1, "A", {"B"}},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Personen p;
-        p.Personenkennung = "vorher";
-        p.AnzahlPersonen = f.anzahlVorher;
-        personenlisteDekodieren(f.daten, p);
-        EXPECT_EQ(p.Personenkennung, f.aktuell);
-        ASSERT_EQ(p.AnzahlPersonen, f.liste.size());
-        for (int i = 1; i <= p.AnzahlPersonen; ++i)
-            EXPECT_EQ(p.Personenliste[static_cast<size_t>(i)], f.liste[i - 1]);
-    }
+namespace {
+
+struct GeleseneListe {
+    const char* name;
+    QByteArray daten;
+    int16_t anzahlVorher;  // from init.dat
+    QString aktuell;
+    QStringList liste;
+};
+
+class PersonenlisteLesen : public ::testing::TestWithParam<GeleseneListe> {};
+
+TEST_P(PersonenlisteLesen, NimmtWasDaIst) {
+    const GeleseneListe& f = GetParam();
+    Personen p;
+    p.Personenkennung = "vorher";
+    p.AnzahlPersonen = f.anzahlVorher;
+    personenlisteDekodieren(f.daten, p);
+    EXPECT_EQ(p.Personenkennung, f.aktuell);
+    ASSERT_EQ(p.AnzahlPersonen, f.liste.size());
+    for (int i = 1; i <= p.AnzahlPersonen; ++i)
+        EXPECT_EQ(p.Personenliste[static_cast<size_t>(i)], f.liste[i - 1]);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , PersonenlisteLesen,
+    ::testing::Values(
+        GeleseneListe{
+            "wie geschrieben", "\"Anna\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 2, "Anna", {"Anna", "Bert"}},
+        GeleseneListe{
+            "init.dat nennt weniger", "\"Bert\"\r\n\"Anna\"\r\n\"Bert\"\r\n", 1, "Bert", {"Anna"}},
+        GeleseneListe{"weniger Eintraege als gemeldet", "\"\"\r\n\"Anna\"\r\n", 3, "", {"Anna"}},
+        GeleseneListe{"leer", "", 2, "", {}},
+        GeleseneListe{"nur die aktuelle Person", "\"Anna\"\r\n", 2, "Anna", {}},
+        GeleseneListe{
+            "Rest der Zeile uebersprungen", "\"Anna\",x\r\n\"Bert\" 7\r\n", 1, "Anna", {"Bert"}},
+        GeleseneListe{
+            "nur LF, kein Zeilenende am Schluss", "\"A\"\n\"B\"\n\"C\"", 2, "A", {"B", "C"}},
+        GeleseneListe{"schliessendes Zeichen fehlt", "\"A\r\n\"B\r\n", 1, "A", {"B"}},
+        GeleseneListe{"ohne Anfuehrungszeichen", "Anna\r\nBert\r\n", 1, "Anna", {"Bert"}},
+        GeleseneListe{"Leerzeilen", "\"A\"\r\n\r\n\"B\"\r\n", 1, "A", {"B"}}),
+    NachName());
+
+}  // namespace
 
 TEST(Personenliste, PositionVergleichtGenau) {
     Personen p = annaUndBert("");

@@ -9,6 +9,7 @@
 
 #include "core/Dateien.h"
 #include "core/Datenablage.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/support/VolleFestplatte.h"
@@ -161,17 +162,19 @@ std::string speichernMitPlatz(const Fall& f, qint64 frei, volle_festplatte::Art*
         art);
 }
 
-TEST(Speicherfehler, VolleFestplatteLaesstDieAlteDateiUndMeldetDenFehler) {
+class VolleFestplatte : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(VolleFestplatte, LaesstDieAlteDateiUndMeldetDenFehler) {
+    const Fall& f = GetParam();
     volle_festplatte::Art art = volle_festplatte::Art::Tmpfs;
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        // Too little room: less than the new file needs, but not nothing either.
-        const qint64 zuWenig = f.neueGroesse > 8192 ? f.neueGroesse / 2 : 0;
-        EXPECT_EQ(speichernMitPlatz(f, zuWenig, &art), "");
-        EXPECT_EQ(speichernMitPlatz(f, 256 * 1024, &art), "");
-    }
+    // Too little room: less than the new file needs, but not nothing either.
+    const qint64 zuWenig = f.neueGroesse > 8192 ? f.neueGroesse / 2 : 0;
+    EXPECT_EQ(speichernMitPlatz(f, zuWenig, &art), "");
+    EXPECT_EQ(speichernMitPlatz(f, 256 * 1024, &art), "");
     RecordProperty("Art", art == volle_festplatte::Art::Tmpfs ? "tmpfs" : "RLIMIT_FSIZE");
 }
+
+INSTANTIATE_TEST_SUITE_P(, VolleFestplatte, ::testing::ValuesIn(faelle), NachName());
 
 // Things in place of a data file that are not a readable file of the program.
 struct Stoerung {
@@ -236,41 +239,47 @@ Zustand zustandVon(const QString& pfad) {
     return {i.isFile(), i.isDir(), i.isFile() ? i.size() : -1, i.symLinkTarget()};
 }
 
-TEST(Speicherfehler, UnlesbareDateienWerdenNichtGelesenUndNieUeberschrieben) {
-    for (const Stoerung& s : stoerungen) {
-        for (const Datei& d : dateien) {
-            SCOPED_TRACE(std::string(s.name) + " als " + d.name);
-            TestUmgebung u;
-            ProgrammZustand& z = *u.zustand;
-            z.personen.Personenkennung = QStringLiteral("Anna");
-            z.personen.AnzahlPersonen = 2;
-            z.personen.Personenliste[1] = QStringLiteral("Anna");
-            z.personen.Personenliste[2] = QStringLiteral("Bert");
-            const QString pfad = z.datenordner() + QLatin1Char('/') + QLatin1String(d.name);
-            ASSERT_TRUE(s.anlegen(pfad));
-            const Zustand vorher = zustandVon(pfad);
+class UnlesbareDateien : public ::testing::TestWithParam<std::tuple<Stoerung, Datei>> {};
 
-            OhneSchreibrechteUmgehung ohneRoot;
-            if (s.braeuchteRechte && QFile(pfad).open(QIODevice::ReadOnly)) {
-                // This process reads files without read permission: nothing to show here.
-                QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                continue;
-            }
-            const Dateiergebnis erwartet{s.grund, 0, pfad};
-            const auto ohneNummer = [](Dateiergebnis e) {
-                e.fehlernummer = 0;
-                return e;
-            };
-            EXPECT_EQ(ohneNummer(d.laden(z)), erwartet);
-            EXPECT_EQ(ohneNummer(d.speichern(z)), erwartet);
-            EXPECT_EQ(zustandVon(pfad), vorher);
-            EXPECT_EQ(QDir(z.datenordner())
-                          .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-                      QStringList{QString::fromLatin1(d.name)})
-                << "nothing created beside it";
-            QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+TEST_P(UnlesbareDateien, WerdenNichtGelesenUndNieUeberschrieben) {
+    const auto& [s, d] = GetParam();
+    TestUmgebung u;
+    ProgrammZustand& z = *u.zustand;
+    z.personen.Personenkennung = QStringLiteral("Anna");
+    z.personen.AnzahlPersonen = 2;
+    z.personen.Personenliste[1] = QStringLiteral("Anna");
+    z.personen.Personenliste[2] = QStringLiteral("Bert");
+    const QString pfad = z.datenordner() + QLatin1Char('/') + QLatin1String(d.name);
+    ASSERT_TRUE(s.anlegen(pfad));
+    const Zustand vorher = zustandVon(pfad);
+
+    OhneSchreibrechteUmgehung ohneRoot;
+    if (s.braeuchteRechte && QFile(pfad).open(QIODevice::ReadOnly)) {
+        // This process reads files without read permission: nothing to show here.
+        QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GTEST_SKIP() << "this process reads files without read permission";
     }
+    const Dateiergebnis erwartet{s.grund, 0, pfad};
+    const auto ohneNummer = [](Dateiergebnis e) {
+        e.fehlernummer = 0;
+        return e;
+    };
+    EXPECT_EQ(ohneNummer(d.laden(z)), erwartet);
+    EXPECT_EQ(ohneNummer(d.speichern(z)), erwartet);
+    EXPECT_EQ(zustandVon(pfad), vorher);
+    EXPECT_EQ(
+        QDir(z.datenordner()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{QString::fromLatin1(d.name)})
+        << "nothing created beside it";
+    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnlesbareDateien,
+                         ::testing::Combine(::testing::ValuesIn(stoerungen),
+                                            ::testing::ValuesIn(dateien)),
+                         [](const ::testing::TestParamInfo<std::tuple<Stoerung, Datei>>& fall) {
+                             return fallname(std::string(std::get<0>(fall.param).name) + " als " +
+                                             std::get<1>(fall.param).name);
+                         });
 
 }  // namespace

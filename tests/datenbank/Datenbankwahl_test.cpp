@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "adapter/datenbank/Datenbankwahl.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -29,25 +30,26 @@ const Fall faelle[] = {
     {"leer", "", nullptr, nullptr, "nennt keinen Dienst"},
 };
 
-}  // namespace
+class DateiinhaltWirdGeprueft : public ::testing::TestWithParam<Fall> {};
 
-TEST(Datenbankwahl, DateiinhaltWirdGeprueft) {
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const Datenbankwahl w = datenbankwahlLesen(QStringLiteral("/etc/xdg/x.conf"),
-                                                   QByteArray(f.inhalt), QStringLiteral("rechner"));
-        if (f.fehlerteil) {
-            EXPECT_FALSE(w.datenbank());
-            EXPECT_TRUE(w.fehler.contains(QString::fromUtf8(f.fehlerteil)))
-                << w.fehler.toStdString();
-            EXPECT_TRUE(w.fehler.contains(QStringLiteral("/etc/xdg/x.conf")));
-        } else {
-            EXPECT_TRUE(w.datenbank()) << w.fehler.toStdString();
-            EXPECT_EQ(w.dienst, QString::fromUtf8(f.dienst));
-            EXPECT_EQ(w.station, QString::fromUtf8(f.station));
-        }
+TEST_P(DateiinhaltWirdGeprueft, Datenbankwahl) {
+    const Fall& f = GetParam();
+    const Datenbankwahl w = datenbankwahlLesen(QStringLiteral("/etc/xdg/x.conf"),
+                                               QByteArray(f.inhalt), QStringLiteral("rechner"));
+    if (f.fehlerteil) {
+        EXPECT_FALSE(w.datenbank());
+        EXPECT_TRUE(w.fehler.contains(QString::fromUtf8(f.fehlerteil))) << w.fehler.toStdString();
+        EXPECT_TRUE(w.fehler.contains(QStringLiteral("/etc/xdg/x.conf")));
+    } else {
+        EXPECT_TRUE(w.datenbank()) << w.fehler.toStdString();
+        EXPECT_EQ(w.dienst, QString::fromUtf8(f.dienst));
+        EXPECT_EQ(w.station, QString::fromUtf8(f.station));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, DateiinhaltWirdGeprueft, ::testing::ValuesIn(faelle), NachName());
+
+}  // namespace
 
 TEST(Datenbankwahl, BenutzerVorComputerOhneDateiDerDatenordner) {
     QTemporaryDir d;

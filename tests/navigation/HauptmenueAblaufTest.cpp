@@ -3,55 +3,63 @@
 
 #include "logik/navigation/HauptmenueAblauf.h"
 #include "tests/navigation/Datenhilfen.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
 using Aktion = HauptmenueAblauf::Aktion;
 
-TEST(HauptmenueAblauf, JedeAktionHatIhreTexteFuerDoppelteUndNeueKennungen) {
-    const struct {
-        Aktion aktion;
-        QString doppelt;
-        QString neu;
-    } faelle[] = {
-        {Aktion::Training,
-         "Diese Kennung ist bereits in der Liste vorhanden. Für eine Neuanmeldung vergeben Sie "
-         "bitte eine neue Kennung!",
-         "Es wurde eine neue Person mit der Kennung Müller, Hans angelegt."},
-        {Aktion::Statistik,
-         "Diese Kennung ist bereits in der Liste vorhanden. Für eine neue Person vergeben Sie "
-         "bitte eine neue Kennung!",
-         "Neue Personenkennung Müller, Hans angelegt."},
-        {Aktion::Verlaufsgrafik,
-         "Diese Kennung ist bereits in der Liste vorhanden. Für eine neue Person vergeben Sie "
-         "bitte eine neue Kennung!",
-         "Es wurde eine neue Personenkennung Müller, Hans angelegt."},
-    };
-    for (const auto& f : faelle) {
-        TestUmgebung u;
-        personenSpeichern(u, {"Anna"}, "Anna");
-        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
-        ablauf.laden();
+struct AktionsTexte {
+    const char* name;
+    Aktion aktion;
+    QString doppelt;
+    QString neu;
+};
 
-        ablauf.kennungGetippt("Anna");
-        const auto doppelt = ablauf.aktion(f.aktion);
-        EXPECT_FALSE(doppelt.weiter);
-        EXPECT_TRUE(doppelt.listeNeuFuellen);
-        EXPECT_EQ(u.zustand->NeueKennungEingegeben, 0);
+class JedeAktionHatIhreTexte : public ::testing::TestWithParam<AktionsTexte> {};
 
-        // A duplicate found before does not block a new identifier afterwards.
-        ablauf.kennungGetippt("Müller, Hans");
-        const auto neu = ablauf.aktion(f.aktion);
-        EXPECT_EQ(neu.weiter, f.aktion == Aktion::Training);
-        ASSERT_GE(u.meldungen.texte.size(), 2);
-        EXPECT_EQ(u.meldungen.texte[0], f.doppelt);
-        EXPECT_EQ(u.meldungen.texte[1], f.neu);
-        EXPECT_EQ(u.zustand->personen.AnzahlPersonen, 2);
-        EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x02\x00", 2));
-        // The umlaut is one byte in list.dat.
-        EXPECT_TRUE(u.lesen("Daten/list.dat").endsWith("\"M\xFCller, Hans\"\r\n"));
-    }
+TEST_P(JedeAktionHatIhreTexte, FuerDoppelteUndNeueKennungen) {
+    const AktionsTexte& f = GetParam();
+    TestUmgebung u;
+    personenSpeichern(u, {"Anna"}, "Anna");
+    HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+    ablauf.laden();
+
+    ablauf.kennungGetippt("Anna");
+    const auto doppelt = ablauf.aktion(f.aktion);
+    EXPECT_FALSE(doppelt.weiter);
+    EXPECT_TRUE(doppelt.listeNeuFuellen);
+    EXPECT_EQ(u.zustand->NeueKennungEingegeben, 0);
+
+    // A duplicate found before does not block a new identifier afterwards.
+    ablauf.kennungGetippt("Müller, Hans");
+    const auto neu = ablauf.aktion(f.aktion);
+    EXPECT_EQ(neu.weiter, f.aktion == Aktion::Training);
+    ASSERT_GE(u.meldungen.texte.size(), 2);
+    EXPECT_EQ(u.meldungen.texte[0], f.doppelt);
+    EXPECT_EQ(u.meldungen.texte[1], f.neu);
+    EXPECT_EQ(u.zustand->personen.AnzahlPersonen, 2);
+    EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x02\x00", 2));
+    // The umlaut is one byte in list.dat.
+    EXPECT_TRUE(u.lesen("Daten/list.dat").endsWith("\"M\xFCller, Hans\"\r\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , JedeAktionHatIhreTexte,
+    ::testing::Values(
+        AktionsTexte{"Training", Aktion::Training,
+                     "Diese Kennung ist bereits in der Liste vorhanden. Für eine Neuanmeldung "
+                     "vergeben Sie bitte eine neue Kennung!",
+                     "Es wurde eine neue Person mit der Kennung Müller, Hans angelegt."},
+        AktionsTexte{"Statistik", Aktion::Statistik,
+                     "Diese Kennung ist bereits in der Liste vorhanden. Für eine neue Person "
+                     "vergeben Sie bitte eine neue Kennung!",
+                     "Neue Personenkennung Müller, Hans angelegt."},
+        AktionsTexte{"Verlaufsgrafik", Aktion::Verlaufsgrafik,
+                     "Diese Kennung ist bereits in der Liste vorhanden. Für eine neue Person "
+                     "vergeben Sie bitte eine neue Kennung!",
+                     "Es wurde eine neue Personenkennung Müller, Hans angelegt."}),
+    NachName());
 
 TEST(HauptmenueAblauf, FokusverlustLaedtNurEineGetippteBrauchbareKennung) {
     TestUmgebung u;

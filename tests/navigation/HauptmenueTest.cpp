@@ -11,6 +11,7 @@
 #include "core/Kennung.h"
 #include "logik/navigation/Texte.h"
 #include "tests/navigation/Hilfen.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -145,33 +146,39 @@ TEST_F(Hauptmenue, KennungenUnterscheidenGrossUndKleinschreibungDieListeNicht) {
     EXPECT_TRUE(fokusAufTraining());
 }
 
-TEST_F(Hauptmenue, ZurueckUndBeendenVerwerfenEineUnbestaetigteKennung) {
-    const struct {
-        QString knopf;
-        Ziel ziel;
-    } faelle[] = {{zurueck, Ziel::Instruktion}, {beenden, Ziel::Abschied}};
-    for (const auto& f : faelle) {
-        TestUmgebung umgebung;
-        personenSpeichern(umgebung, {"Anna"}, "Anna");
-        QPointer<frmHauptmenü> m = new frmHauptmenü(umgebung.dienste);
-        m->oeffnen();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-        QComboBox* feld = m->findChild<QComboBox*>("cboPatientenkennungen");
-        feld->setFocus();
-        feld->lineEdit()->selectAll();
-        QTest::keyClicks(feld, "Zoe");
-        QTest::mouseClick(m->findChild<QPushButton*>(f.knopf), Qt::LeftButton);
-        umgebung.warten.alleAusfuehren();
+struct Verlassen {
+    const char* name;
+    QString knopf;
+    Ziel ziel;
+};
 
-        EXPECT_EQ(umgebung.navigator.ziele, std::vector<Ziel>{f.ziel}) << f.knopf.toStdString();
-        EXPECT_EQ(umgebung.lesen("Daten/list.dat"), listenBytes("", {"Anna"}))
-            << f.knopf.toStdString();
-        EXPECT_EQ(umgebung.lesen("Daten/init.dat"), QByteArray("\x01\x00", 2))
-            << f.knopf.toStdString();
-        geschlosseneLoeschen();
-        EXPECT_FALSE(m);
-    }
+class ZurueckUndBeenden : public Hauptmenue, public ::testing::WithParamInterface<Verlassen> {};
+
+TEST_P(ZurueckUndBeenden, VerwerfenEineUnbestaetigteKennung) {
+    const Verlassen& f = GetParam();
+    TestUmgebung umgebung;
+    personenSpeichern(umgebung, {"Anna"}, "Anna");
+    QPointer<frmHauptmenü> m = new frmHauptmenü(umgebung.dienste);
+    m->oeffnen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    QComboBox* feld = m->findChild<QComboBox*>("cboPatientenkennungen");
+    feld->setFocus();
+    feld->lineEdit()->selectAll();
+    QTest::keyClicks(feld, "Zoe");
+    QTest::mouseClick(m->findChild<QPushButton*>(f.knopf), Qt::LeftButton);
+    umgebung.warten.alleAusfuehren();
+
+    EXPECT_EQ(umgebung.navigator.ziele, std::vector<Ziel>{f.ziel}) << f.knopf.toStdString();
+    EXPECT_EQ(umgebung.lesen("Daten/list.dat"), listenBytes("", {"Anna"})) << f.knopf.toStdString();
+    EXPECT_EQ(umgebung.lesen("Daten/init.dat"), QByteArray("\x01\x00", 2)) << f.knopf.toStdString();
+    geschlosseneLoeschen();
+    EXPECT_FALSE(m);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ZurueckUndBeenden,
+                         ::testing::Values(Verlassen{"Zurueck", zurueck, Ziel::Instruktion},
+                                           Verlassen{"Beenden", beenden, Ziel::Abschied}),
+                         NachName());
 
 TEST_F(Hauptmenue, ZurueckWartet200MillisekundenOhneEingaben) {
     personenSpeichern(u, {"Anna"}, "Anna");
@@ -262,73 +269,95 @@ TEST_F(Hauptmenue, MausklickAufLoeschenUndBeendenWirktNurEinmal) {
     EXPECT_EQ(u.navigator.ziele.size(), 3u);
 }
 
-TEST_F(Hauptmenue, HerzSchlaegtBisZumErstenDruckUndBleibtDannStill) {
-    const struct {
-        const char* name;
-        std::function<void(frmHauptmenü*)> eingabe;
-    } faelle[] = {
-        {"Taste",
-         [](frmHauptmenü* m) {
-             QTest::keyClick(m->findChild<QLabel*>("lblPatientenauswählen"), 'x');
-         }},
-        {"Maus",
-         [](frmHauptmenü* m) {
-             QTest::mouseClick(m->findChild<QLabel*>("imgStatistik"), Qt::RightButton);
-         }},
-    };
-    for (const auto& f : faelle) {
-        TestUmgebung umgebung;
-        auto* m = new frmHauptmenü(umgebung.dienste);
-        umgebung.uhr.ms = 1000;
-        m->oeffnen();
-        const QWidget* herz = m->findChild<QLabel*>("imgHerzchen");
-        const QRect ruhe = herz->geometry();
-        EXPECT_EQ(ruhe.size(), QSize(48, 48));
-        EXPECT_EQ(umgebung.warten.anzahlOffen(), 1);
-        EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 1900);
+struct ErsterDruck {
+    const char* name;
+    std::function<void(frmHauptmenü*)> eingabe;
+};
 
-        // 300 ms at 84 %, moved 7.5 % of the new size (604.8 twips) right and down.
-        umgebung.warten.naechsteAusfuehren();
-        EXPECT_EQ(herz->geometry(), QRect(ruhe.topLeft() + QPoint(3, 3), QSize(40, 40)));
-        EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 2200);
-        umgebung.warten.naechsteAusfuehren();
-        EXPECT_EQ(herz->geometry(), ruhe);
-        EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 3100);
-        umgebung.warten.naechsteAusfuehren();  // shrunken again
+class HerzSchlaegt : public Hauptmenue, public ::testing::WithParamInterface<ErsterDruck> {};
 
-        f.eingabe(m);
-        EXPECT_EQ(umgebung.warten.anzahlOffen(), 0) << f.name;
-        EXPECT_EQ(herz->geometry(), ruhe) << f.name;
-        umgebung.uhr.ms += 10000;
-        EXPECT_EQ(herz->geometry(), ruhe) << f.name;
-        EXPECT_TRUE(umgebung.navigator.ziele.empty()) << f.name;
-        delete m;
-    }
+TEST_P(HerzSchlaegt, BisZumErstenDruckUndBleibtDannStill) {
+    const ErsterDruck& f = GetParam();
+    TestUmgebung umgebung;
+    auto* m = new frmHauptmenü(umgebung.dienste);
+    umgebung.uhr.ms = 1000;
+    m->oeffnen();
+    const QWidget* herz = m->findChild<QLabel*>("imgHerzchen");
+    const QRect ruhe = herz->geometry();
+    EXPECT_EQ(ruhe.size(), QSize(48, 48));
+    EXPECT_EQ(umgebung.warten.anzahlOffen(), 1);
+    EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 1900);
+
+    // 300 ms at 84 %, moved 7.5 % of the new size (604.8 twips) right and down.
+    umgebung.warten.naechsteAusfuehren();
+    EXPECT_EQ(herz->geometry(), QRect(ruhe.topLeft() + QPoint(3, 3), QSize(40, 40)));
+    EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 2200);
+    umgebung.warten.naechsteAusfuehren();
+    EXPECT_EQ(herz->geometry(), ruhe);
+    EXPECT_DOUBLE_EQ(umgebung.warten.naechsteFrist(), 3100);
+    umgebung.warten.naechsteAusfuehren();  // shrunken again
+
+    f.eingabe(m);
+    EXPECT_EQ(umgebung.warten.anzahlOffen(), 0) << f.name;
+    EXPECT_EQ(herz->geometry(), ruhe) << f.name;
+    umgebung.uhr.ms += 10000;
+    EXPECT_EQ(herz->geometry(), ruhe) << f.name;
+    EXPECT_TRUE(umgebung.navigator.ziele.empty()) << f.name;
+    delete m;
 }
 
-TEST_F(Hauptmenue, UnbrauchbareKennungBeruehrtKeineDatei) {
-    for (const QString kennung : {"a/b", "..", "x:y", "C:\\temp\\x", "日本"}) {
-        TestUmgebung umgebung;
-        umgebung.navigator.weiter = [](Ziel) { return false; };
-        auto* m = new frmHauptmenü(umgebung.dienste);
-        m->oeffnen();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-        const QStringList vorher = datenordnerInhalt(umgebung);
-        QComboBox* feld = m->findChild<QComboBox*>("cboPatientenkennungen");
-        feld->setFocus();
-        zeichenTippen(feld, kennung);
-        for (const QString& k : {statistik, training, verlauf, loeschen})
-            QTest::mouseClick(m->findChild<QPushButton*>(k), Qt::LeftButton);
+INSTANTIATE_TEST_SUITE_P(
+    , HerzSchlaegt,
+    ::testing::Values(ErsterDruck{"Taste",
+                                  [](frmHauptmenü* m) {
+                                      QTest::keyClick(
+                                          m->findChild<QLabel*>("lblPatientenauswählen"), 'x');
+                                  }},
+                      ErsterDruck{"Maus",
+                                  [](frmHauptmenü* m) {
+                                      QTest::mouseClick(m->findChild<QLabel*>("imgStatistik"),
+                                                        Qt::RightButton);
+                                  }}),
+    NachName());
 
-        const QString grund = kennungPruefen(kennung);
-        ASSERT_FALSE(grund.isEmpty()) << kennung.toStdString();
-        EXPECT_EQ(umgebung.meldungen.texte, QStringList(3, grund)) << kennung.toStdString();
-        EXPECT_TRUE(umgebung.navigator.ziele.empty()) << kennung.toStdString();
-        EXPECT_EQ(datenordnerInhalt(umgebung), vorher) << kennung.toStdString();
-        EXPECT_EQ(umgebung.zustand->personen.AnzahlPersonen, 0);
-        delete m;
-    }
+struct UnbrauchbareKennung {
+    const char* name;
+    QString kennung;
+};
+
+class UnbrauchbareKennungen : public Hauptmenue,
+                              public ::testing::WithParamInterface<UnbrauchbareKennung> {};
+
+TEST_P(UnbrauchbareKennungen, BeruehrenKeineDatei) {
+    const QString kennung = GetParam().kennung;
+    TestUmgebung umgebung;
+    umgebung.navigator.weiter = [](Ziel) { return false; };
+    auto* m = new frmHauptmenü(umgebung.dienste);
+    m->oeffnen();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    const QStringList vorher = datenordnerInhalt(umgebung);
+    QComboBox* feld = m->findChild<QComboBox*>("cboPatientenkennungen");
+    feld->setFocus();
+    zeichenTippen(feld, kennung);
+    for (const QString& k : {statistik, training, verlauf, loeschen})
+        QTest::mouseClick(m->findChild<QPushButton*>(k), Qt::LeftButton);
+
+    const QString grund = kennungPruefen(kennung);
+    ASSERT_FALSE(grund.isEmpty()) << kennung.toStdString();
+    EXPECT_EQ(umgebung.meldungen.texte, QStringList(3, grund)) << kennung.toStdString();
+    EXPECT_TRUE(umgebung.navigator.ziele.empty()) << kennung.toStdString();
+    EXPECT_EQ(datenordnerInhalt(umgebung), vorher) << kennung.toStdString();
+    EXPECT_EQ(umgebung.zustand->personen.AnzahlPersonen, 0);
+    delete m;
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnbrauchbareKennungen,
+                         ::testing::Values(UnbrauchbareKennung{"Schraegstrich", "a/b"},
+                                           UnbrauchbareKennung{"ZweiPunkte", ".."},
+                                           UnbrauchbareKennung{"Doppelpunkt", "x:y"},
+                                           UnbrauchbareKennung{"Windowspfad", "C:\\temp\\x"},
+                                           UnbrauchbareKennung{"NichtInWindows1252", "日本"}),
+                         NachName());
 
 TEST_F(Hauptmenue, DieTausendUndErstePersonWirdAbgewiesen) {
     QStringList tausend;

@@ -8,6 +8,7 @@
 #include "bildschirme/navigation/frmPatientenkennungLoeschen.h"
 #include "core/Datenablage.h"
 #include "tests/navigation/Hilfen.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -48,45 +49,59 @@ TEST_F(Loeschen, FrageNenntDieKennungAufEigenerZeile) {
     EXPECT_NEAR(s->findChild<QPushButton*>("cmdNein")->geometry().center().x(), 563, 1);
 }
 
-TEST_F(Loeschen, JaEntferntDieLetzteGleicheStelleUndBeideDateien) {
-    const struct {
-        QStringList liste;
-        QString aktuell;
-        QByteArray zahlDanach;
-        QStringList listeDanach;  // empty: list.dat stays as it was
-    } faelle[] = {
-        {{"Anna", "Bert", "Carl"}, "Bert", QByteArray("\x02\x00", 2), {"Anna", "Carl"}},
-        {{"Anna", "Bert", "Anna"}, "Anna", QByteArray("\x02\x00", 2), {"Anna", "Bert"}},
-        {{"Anna", "Bert"}, "Zoe", QByteArray("\x02\x00", 2), {"Anna", "Bert"}},
-        {{"Bert"}, "Bert", QByteArray("\x00\x00", 2), {}},
-    };
-    for (const auto& f : faelle) {
-        TestUmgebung u;
-        bereiten(u, f.liste, f.aktuell);
-        const QByteArray listeVorher = u.lesen("Daten/list.dat");
-        u.schreiben("Daten/" + f.aktuell + "_Opt.dat", QByteArray(74, '\1'));
-        u.schreiben("Daten/" + f.aktuell + "_Stats.dat", QByteArray(2, '\0'));
-        u.schreiben("Daten/Anna_Opt.dat", QByteArray(74, '\2'));
-        if (f.aktuell == "Anna")
-            u.schreiben("Daten/Carl_Opt.dat", QByteArray(74, '\2'));
+struct Loeschfall {
+    const char* name;
+    QStringList liste;
+    QString aktuell;
+    QByteArray zahlDanach;
+    QStringList listeDanach;  // empty: list.dat stays as it was
+};
 
-        QPointer<QWidget> s = oeffnen(u);
-        antworten(s, "cmdJa");
+class JaEntfernt : public Loeschen, public ::testing::WithParamInterface<Loeschfall> {};
 
-        const std::string fall = f.liste.join(",").toStdString() + " - " + f.aktuell.toStdString();
-        EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue}) << fall;
-        EXPECT_FALSE(s) << fall;
-        EXPECT_TRUE(u.zustand->personen.Personenkennung.isEmpty()) << fall;
-        EXPECT_EQ(u.lesen("Daten/init.dat"), f.zahlDanach) << fall;
-        EXPECT_EQ(u.lesen("Daten/list.dat"),
-                  f.listeDanach.isEmpty() ? listeVorher : listenBytes("", f.listeDanach))
-            << fall;
-        EXPECT_FALSE(u.existiert("Daten/" + f.aktuell + "_Opt.dat")) << fall;
-        EXPECT_FALSE(u.existiert("Daten/" + f.aktuell + "_Stats.dat")) << fall;
-        EXPECT_EQ(u.existiert("Daten/Anna_Opt.dat"), f.aktuell != "Anna") << fall;
-        EXPECT_TRUE(u.meldungen.texte.isEmpty()) << fall;
-    }
+TEST_P(JaEntfernt, DieLetzteGleicheStelleUndBeideDateien) {
+    const Loeschfall& f = GetParam();
+    TestUmgebung u;
+    bereiten(u, f.liste, f.aktuell);
+    const QByteArray listeVorher = u.lesen("Daten/list.dat");
+    u.schreiben("Daten/" + f.aktuell + "_Opt.dat", QByteArray(74, '\1'));
+    u.schreiben("Daten/" + f.aktuell + "_Stats.dat", QByteArray(2, '\0'));
+    u.schreiben("Daten/Anna_Opt.dat", QByteArray(74, '\2'));
+    if (f.aktuell == "Anna")
+        u.schreiben("Daten/Carl_Opt.dat", QByteArray(74, '\2'));
+
+    QPointer<QWidget> s = oeffnen(u);
+    antworten(s, "cmdJa");
+
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(u.zustand->personen.Personenkennung.isEmpty());
+    EXPECT_EQ(u.lesen("Daten/init.dat"), f.zahlDanach);
+    EXPECT_EQ(u.lesen("Daten/list.dat"),
+              f.listeDanach.isEmpty() ? listeVorher : listenBytes("", f.listeDanach));
+    EXPECT_FALSE(u.existiert("Daten/" + f.aktuell + "_Opt.dat"));
+    EXPECT_FALSE(u.existiert("Daten/" + f.aktuell + "_Stats.dat"));
+    EXPECT_EQ(u.existiert("Daten/Anna_Opt.dat"), f.aktuell != "Anna");
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , JaEntfernt,
+    ::testing::Values(
+        Loeschfall{
+            "Mitte", {"Anna", "Bert", "Carl"}, "Bert", QByteArray("\x02\x00", 2), {"Anna", "Carl"}},
+        Loeschfall{"doppelt die letzte",
+                   {"Anna", "Bert", "Anna"},
+                   "Anna",
+                   QByteArray("\x02\x00", 2),
+                   {"Anna", "Bert"}},
+        Loeschfall{"nicht in der Liste",
+                   {"Anna", "Bert"},
+                   "Zoe",
+                   QByteArray("\x02\x00", 2),
+                   {"Anna", "Bert"}},
+        Loeschfall{"die einzige", {"Bert"}, "Bert", QByteArray("\x00\x00", 2), {}}),
+    NachName());
 
 TEST_F(Loeschen, NeinSchreibtDieListeUnveraendertNeuUndLoeschtNichts) {
     TestUmgebung u;

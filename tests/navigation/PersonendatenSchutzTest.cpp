@@ -7,73 +7,93 @@
 #include "logik/navigation/PersonLoeschen.h"
 #include "logik/navigation/Texte.h"
 #include "tests/navigation/Datenhilfen.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/VolleFestplatte.h"
 
 namespace {
 
 using Aktion = HauptmenueAblauf::Aktion;
 
-TEST(PersonendatenSchutz, UnlesbarePersonenlisteWirdGemeldetUndNichtUeberschrieben) {
-    for (const char* unlesbar : {"Daten/init.dat", "Daten/list.dat"}) {
-        SCOPED_TRACE(unlesbar);
-        TestUmgebung u;
-        personenSpeichern(u, {"Anna", "Bert"}, "Anna");
-        QFile::remove(u.ordner() + "/" + unlesbar);
-        QDir(u.ordner()).mkpath(unlesbar);
-        const QStringList vorher = datenordnerInhalt(u);
-        const QByteArray zahl = u.lesen("Daten/init.dat");
-        const QByteArray liste = u.lesen("Daten/list.dat");
+struct UnlesbareDatei {
+    const char* name;
+    const char* unlesbar;
+};
 
-        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
-        const QString meldung = ablauf.laden();
-        EXPECT_TRUE(meldung.startsWith("Die Personenliste konnte nicht gelesen werden."));
-        EXPECT_TRUE(ablauf.sortierteKennungen().isEmpty());
-        EXPECT_TRUE(u.zustand->personen.Personenkennung.isEmpty());
+class UnlesbarePersonenliste : public ::testing::TestWithParam<UnlesbareDatei> {};
 
-        // Neither creating nor deleting a person, nor leaving, writes anything.
-        ablauf.kennungGetippt("Carl");
-        EXPECT_FALSE(ablauf.aktion(Aktion::Training).weiter);
-        ablauf.kennungGetippt("Anna");
-        EXPECT_FALSE(ablauf.loeschenMoeglich());
-        EXPECT_EQ(personLoeschen(*u.zustand), meldung);
-        ablauf.zurueck();
-        ablauf.beenden();
-        EXPECT_EQ(u.meldungen.texte, QStringList({meldung, meldung}));
-        EXPECT_EQ(datenordnerInhalt(u), vorher);
-        EXPECT_EQ(u.lesen("Daten/init.dat"), zahl);
-        EXPECT_EQ(u.lesen("Daten/list.dat"), liste);
-    }
+TEST_P(UnlesbarePersonenliste, WirdGemeldetUndNichtUeberschrieben) {
+    const char* unlesbar = GetParam().unlesbar;
+    TestUmgebung u;
+    personenSpeichern(u, {"Anna", "Bert"}, "Anna");
+    QFile::remove(u.ordner() + "/" + unlesbar);
+    QDir(u.ordner()).mkpath(unlesbar);
+    const QStringList vorher = datenordnerInhalt(u);
+    const QByteArray zahl = u.lesen("Daten/init.dat");
+    const QByteArray liste = u.lesen("Daten/list.dat");
+
+    HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+    const QString meldung = ablauf.laden();
+    EXPECT_TRUE(meldung.startsWith("Die Personenliste konnte nicht gelesen werden."));
+    EXPECT_TRUE(ablauf.sortierteKennungen().isEmpty());
+    EXPECT_TRUE(u.zustand->personen.Personenkennung.isEmpty());
+
+    // Neither creating nor deleting a person, nor leaving, writes anything.
+    ablauf.kennungGetippt("Carl");
+    EXPECT_FALSE(ablauf.aktion(Aktion::Training).weiter);
+    ablauf.kennungGetippt("Anna");
+    EXPECT_FALSE(ablauf.loeschenMoeglich());
+    EXPECT_EQ(personLoeschen(*u.zustand), meldung);
+    ablauf.zurueck();
+    ablauf.beenden();
+    EXPECT_EQ(u.meldungen.texte, QStringList({meldung, meldung}));
+    EXPECT_EQ(datenordnerInhalt(u), vorher);
+    EXPECT_EQ(u.lesen("Daten/init.dat"), zahl);
+    EXPECT_EQ(u.lesen("Daten/list.dat"), liste);
 }
 
-TEST(PersonendatenSchutz, UnlesbareDatenEinerPersonHaltenDieAktionAn) {
-    const struct {
-        const char* unlesbar;
-        Dateiergebnis (*speichern)(ProgrammZustand&);
-    } faelle[] = {{"Daten/Anna_Stats.dat", ErgebnisseSpeichern},
-                  {"Daten/Anna_Opt.dat", OptionenSpeichern}};
-    for (const auto& [unlesbar, speichern] : faelle) {
-        SCOPED_TRACE(unlesbar);
-        TestUmgebung u;
-        personenSpeichern(u, {"Anna"}, "Anna");
-        QDir(u.ordner()).mkpath(unlesbar);
+INSTANTIATE_TEST_SUITE_P(, UnlesbarePersonenliste,
+                         ::testing::Values(UnlesbareDatei{"init_dat", "Daten/init.dat"},
+                                           UnlesbareDatei{"list_dat", "Daten/list.dat"}),
+                         NachName());
 
-        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
-        const QString meldung = ablauf.laden();
-        // The file and the cause, and a promise the program keeps (the save below is refused).
-        EXPECT_EQ(meldung, "Die Daten von Anna konnten nicht gelesen werden.\r\nDie Datei\r\n" +
-                               u.ordner() + "/" + unlesbar +
-                               "\r\nkonnte nicht gelesen werden.\r\nAn ihrer Stelle liegt keine "
-                               "gewöhnliche Datei, sondern z. B. ein Ordner.\r\nDamit nichts "
-                               "verloren geht, wird diese Datei nicht überschrieben.");
-        for (Aktion a : {Aktion::Training, Aktion::Statistik, Aktion::Verlaufsgrafik}) {
-            const auto ausgang = ablauf.aktion(a);
-            EXPECT_FALSE(ausgang.weiter);
-            EXPECT_EQ(u.meldungen.texte.last(), meldung);
-        }
-        EXPECT_FALSE(speichern(*u.zustand));
-        EXPECT_TRUE(QFileInfo(u.ordner() + "/" + unlesbar).isDir());
+struct UnlesbarePersonendatei {
+    const char* name;
+    const char* unlesbar;
+    Dateiergebnis (*speichern)(ProgrammZustand&);
+};
+
+class UnlesbareDatenEinerPerson : public ::testing::TestWithParam<UnlesbarePersonendatei> {};
+
+TEST_P(UnlesbareDatenEinerPerson, HaltenDieAktionAn) {
+    const char* unlesbar = GetParam().unlesbar;
+    const auto speichern = GetParam().speichern;
+    TestUmgebung u;
+    personenSpeichern(u, {"Anna"}, "Anna");
+    QDir(u.ordner()).mkpath(unlesbar);
+
+    HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+    const QString meldung = ablauf.laden();
+    // The file and the cause, and a promise the program keeps (the save below is refused).
+    EXPECT_EQ(meldung, "Die Daten von Anna konnten nicht gelesen werden.\r\nDie Datei\r\n" +
+                           u.ordner() + "/" + unlesbar +
+                           "\r\nkonnte nicht gelesen werden.\r\nAn ihrer Stelle liegt keine "
+                           "gewöhnliche Datei, sondern z. B. ein Ordner.\r\nDamit nichts "
+                           "verloren geht, wird diese Datei nicht überschrieben.");
+    for (Aktion a : {Aktion::Training, Aktion::Statistik, Aktion::Verlaufsgrafik}) {
+        const auto ausgang = ablauf.aktion(a);
+        EXPECT_FALSE(ausgang.weiter);
+        EXPECT_EQ(u.meldungen.texte.last(), meldung);
     }
+    EXPECT_FALSE(speichern(*u.zustand));
+    EXPECT_TRUE(QFileInfo(u.ordner() + "/" + unlesbar).isDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnlesbareDatenEinerPerson,
+    ::testing::Values(UnlesbarePersonendatei{"Ergebnisse", "Daten/Anna_Stats.dat",
+                                             ErgebnisseSpeichern},
+                      UnlesbarePersonendatei{"Optionen", "Daten/Anna_Opt.dat", OptionenSpeichern}),
+    NachName());
 
 TEST(PersonendatenSchutz, LoeschenMitVollerPlatteLaesstPersonUndDateien) {
     TestUmgebung u;
@@ -187,39 +207,50 @@ TEST(PersonendatenSchutz, FehlschlagBeimFokuswechselWirdEinmalGemeldet) {
     EXPECT_EQ(fehler, "");
 }
 
-TEST(PersonendatenSchutz, UngueltigerListeneintragWirdGenanntUndLaesstSichEntfernen) {
-    for (const char* kennung : {"../x", "a/b", "..", "Zeile\tmit Tab"}) {
-        SCOPED_TRACE(kennung);
-        TestUmgebung u;
-        personenSpeichern(u, {"Anna", kennung, "Bert"}, kennung);
-        u.schreiben("Daten/Anna_Opt.dat", QByteArray(74, '\1'));
-        const QStringList programmordner =
-            QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+struct UngueltigerEintrag {
+    const char* name;
+    const char* kennung;
+};
 
-        HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
-        const QString hinweis = ungueltigerListeneintragText(kennung);
-        EXPECT_EQ(hinweis, QStringLiteral("Die Personenliste enthält die Kennung „") + kennung +
-                               "“, die nicht Teil eines Dateinamens sein kann. Zu ihr werden "
-                               "keine Daten gelesen oder gespeichert.\r\nMit „Datensatz "
-                               "löschen“ können Sie sie aus der Liste entfernen.");
-        EXPECT_EQ(ablauf.laden(), hinweis);
-        EXPECT_TRUE(ablauf.sortierteKennungen().contains(kennung)) << "shown in the box";
-        EXPECT_FALSE(ablauf.aktion(Aktion::Statistik).weiter);
-        EXPECT_EQ(u.meldungen.texte, QStringList{hinweis});
+class UngueltigerListeneintrag : public ::testing::TestWithParam<UngueltigerEintrag> {};
 
-        ASSERT_TRUE(ablauf.loeschenMoeglich());
-        EXPECT_EQ(personLoeschen(*u.zustand), QString());
-        EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("", {"Anna", "Bert"}));
-        EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x02\x00", 2));
-        EXPECT_EQ(datenordnerInhalt(u), QStringList({"Anna_Opt.dat", "init.dat", "list.dat"}));
-        EXPECT_EQ(QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  programmordner)
-            << "nothing made beside the data folder";
+TEST_P(UngueltigerListeneintrag, WirdGenanntUndLaesstSichEntfernen) {
+    const char* kennung = GetParam().kennung;
+    TestUmgebung u;
+    personenSpeichern(u, {"Anna", kennung, "Bert"}, kennung);
+    u.schreiben("Daten/Anna_Opt.dat", QByteArray(74, '\1'));
+    const QStringList programmordner =
+        QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        // Typed, not listed: still not used for anything, nor deleted.
-        ablauf.kennungGetippt(kennung);
-        EXPECT_FALSE(ablauf.loeschenMoeglich());
-    }
+    HauptmenueAblauf ablauf(*u.zustand, u.meldungen);
+    const QString hinweis = ungueltigerListeneintragText(kennung);
+    EXPECT_EQ(hinweis, QStringLiteral("Die Personenliste enthält die Kennung „") + kennung +
+                           "“, die nicht Teil eines Dateinamens sein kann. Zu ihr werden "
+                           "keine Daten gelesen oder gespeichert.\r\nMit „Datensatz "
+                           "löschen“ können Sie sie aus der Liste entfernen.");
+    EXPECT_EQ(ablauf.laden(), hinweis);
+    EXPECT_TRUE(ablauf.sortierteKennungen().contains(kennung)) << "shown in the box";
+    EXPECT_FALSE(ablauf.aktion(Aktion::Statistik).weiter);
+    EXPECT_EQ(u.meldungen.texte, QStringList{hinweis});
+
+    ASSERT_TRUE(ablauf.loeschenMoeglich());
+    EXPECT_EQ(personLoeschen(*u.zustand), QString());
+    EXPECT_EQ(u.lesen("Daten/list.dat"), listenBytes("", {"Anna", "Bert"}));
+    EXPECT_EQ(u.lesen("Daten/init.dat"), QByteArray("\x02\x00", 2));
+    EXPECT_EQ(datenordnerInhalt(u), QStringList({"Anna_Opt.dat", "init.dat", "list.dat"}));
+    EXPECT_EQ(QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), programmordner)
+        << "nothing made beside the data folder";
+
+    // Typed, not listed: still not used for anything, nor deleted.
+    ablauf.kennungGetippt(kennung);
+    EXPECT_FALSE(ablauf.loeschenMoeglich());
 }
+
+INSTANTIATE_TEST_SUITE_P(, UngueltigerListeneintrag,
+                         ::testing::Values(UngueltigerEintrag{"NachOben", "../x"},
+                                           UngueltigerEintrag{"Schraegstrich", "a/b"},
+                                           UngueltigerEintrag{"ZweiPunkte", ".."},
+                                           UngueltigerEintrag{"Tabulator", "Zeile\tmit Tab"}),
+                         NachName());
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/Optionen.h"
 #include "logik/navigation/Texte.h"
 #include "tests/navigation/Hilfen.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -70,38 +71,49 @@ TEST_F(StartUndAbschied, BegruessungNurBeimErstenOeffnenMitFanfareUndPumpenderWa
 // The font follows the screen's width, Int(W / 666) points; on 4:3, 5:4 and 16:10 screens the text
 // fits in it. On 16:9 screens that font would make the text taller than its label: it shrinks as
 // little as needed.
-TEST_F(StartUndAbschied, InstruktionsschriftRichtetSichNachDerBildschirmbreite) {
-    const struct {
-        double breite, hoehe;
-        int punkte;  // 0: smaller than Int(W / 666), just small enough
-    } faelle[] = {
-        {15360, 11520, 23}, {12000, 9000, 18},  {19200, 14400, 28}, {19200, 15360, 28},
-        {19200, 12000, 28}, {28800, 18000, 43}, {20490, 11520, 0},  {28800, 16200, 0},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.breite);
-        TestUmgebung umgebung(f.breite, f.hoehe);
-        umgebung.zustand->BegruessungGezeigt = 1;
-        auto* s = new frmInstruktion(umgebung.dienste);
-        s->oeffnen();
-        auto* l = s->findChild<QLabel*>("lblInstruktion");
-        const QFont schrift = l->font();
-        EXPECT_TRUE(schrift.bold());
-        // The whole text fits the label.
-        EXPECT_LE(l->heightForWidth(l->width()), l->height());
-        if (f.punkte > 0) {
-            EXPECT_EQ(schrift.pointSizeF(), f.punkte);
-        } else {
-            const int spezifiziert = static_cast<int>(f.breite / 666);
-            EXPECT_LT(schrift.pointSizeF(), spezifiziert);
-            QFont groesser = schrift;
-            groesser.setPointSizeF(schrift.pointSizeF() + 0.25);
-            l->setFont(groesser);
-            EXPECT_GT(l->heightForWidth(l->width()), l->height());
-        }
-        delete s;
+struct Bildschirm {
+    const char* name;
+    double breite, hoehe;
+    int punkte;  // 0: smaller than Int(W / 666), just small enough
+};
+
+class Instruktionsschrift : public StartUndAbschied,
+                            public ::testing::WithParamInterface<Bildschirm> {};
+
+TEST_P(Instruktionsschrift, RichtetSichNachDerBildschirmbreite) {
+    const Bildschirm& f = GetParam();
+    TestUmgebung umgebung(f.breite, f.hoehe);
+    umgebung.zustand->BegruessungGezeigt = 1;
+    auto* s = new frmInstruktion(umgebung.dienste);
+    s->oeffnen();
+    auto* l = s->findChild<QLabel*>("lblInstruktion");
+    const QFont schrift = l->font();
+    EXPECT_TRUE(schrift.bold());
+    // The whole text fits the label.
+    EXPECT_LE(l->heightForWidth(l->width()), l->height());
+    if (f.punkte > 0) {
+        EXPECT_EQ(schrift.pointSizeF(), f.punkte);
+    } else {
+        const int spezifiziert = static_cast<int>(f.breite / 666);
+        EXPECT_LT(schrift.pointSizeF(), spezifiziert);
+        QFont groesser = schrift;
+        groesser.setPointSizeF(schrift.pointSizeF() + 0.25);
+        l->setFont(groesser);
+        EXPECT_GT(l->heightForWidth(l->width()), l->height());
     }
+    delete s;
 }
+
+INSTANTIATE_TEST_SUITE_P(, Instruktionsschrift,
+                         ::testing::Values(Bildschirm{"1024x768", 15360, 11520, 23},
+                                           Bildschirm{"800x600", 12000, 9000, 18},
+                                           Bildschirm{"1280x960", 19200, 14400, 28},
+                                           Bildschirm{"1280x1024", 19200, 15360, 28},
+                                           Bildschirm{"1280x800", 19200, 12000, 28},
+                                           Bildschirm{"1920x1200", 28800, 18000, 43},
+                                           Bildschirm{"1366x768", 20490, 11520, 0},
+                                           Bildschirm{"1920x1080", 28800, 16200, 0}),
+                         NachName());
 
 TEST_F(StartUndAbschied, WeiterWartet200MillisekundenOhneEingabenUndOeffnetDasHauptmenue) {
     u.zustand->BegruessungGezeigt = 1;
@@ -179,29 +191,36 @@ TEST_F(StartUndAbschied, AbschiedSpeichertZweimalSpieltCiaoUndBeendetNachBlockie
     EXPECT_TRUE(u.meldungen.texte.isEmpty());
 }
 
-TEST_F(StartUndAbschied, VerlaufsgrafikNurAbZweiLaeufenUndNurWaehrendDerErstenWartezeit) {
-    for (int laeufe : {0, 1, 2, 5}) {
-        TestUmgebung umgebung;
-        umgebung.zustand->ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
-        umgebung.dienste.programmBeenden = [] {};
-        QPointer<QWidget> grafik;
-        auto* s = new frmAbschied(umgebung.dienste);
-        s->verlaufsgrafikOeffnen = [&grafik] {
-            grafik = new QWidget;
-            grafik->show();
-            return grafik.data();
-        };
-        s->oeffnen();
-        EXPECT_EQ(grafik != nullptr, laeufe > 1) << laeufe;
-        if (grafik) {
-            umgebung.warten.naechsteAusfuehren();
-            EXPECT_FALSE(grafik->isVisible());
-            delete grafik.data();
-        }
-        umgebung.warten.alleAusfuehren();
-        geschlosseneLoeschen();
+class VerlaufsgrafikBeimAbschied : public StartUndAbschied,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(VerlaufsgrafikBeimAbschied, NurAbZweiLaeufenUndNurWaehrendDerErstenWartezeit) {
+    const int laeufe = GetParam();
+    TestUmgebung umgebung;
+    umgebung.zustand->ergebnisse.AnzahlMessungen = static_cast<int16_t>(laeufe);
+    umgebung.dienste.programmBeenden = [] {};
+    QPointer<QWidget> grafik;
+    auto* s = new frmAbschied(umgebung.dienste);
+    s->verlaufsgrafikOeffnen = [&grafik] {
+        grafik = new QWidget;
+        grafik->show();
+        return grafik.data();
+    };
+    s->oeffnen();
+    EXPECT_EQ(grafik != nullptr, laeufe > 1) << laeufe;
+    if (grafik) {
+        umgebung.warten.naechsteAusfuehren();
+        EXPECT_FALSE(grafik->isVisible());
+        delete grafik.data();
     }
+    umgebung.warten.alleAusfuehren();
+    geschlosseneLoeschen();
 }
+
+INSTANTIATE_TEST_SUITE_P(, VerlaufsgrafikBeimAbschied, ::testing::Values(0, 1, 2, 5),
+                         [](const ::testing::TestParamInfo<int>& fall) {
+                             return std::to_string(fall.param) + "_Laeufe";
+                         });
 
 TEST_F(StartUndAbschied, AbschiedMeldetEinmalWennNichtsGespeichertWerdenKann) {
     ProgrammZustand& z = *u.zustand;
@@ -226,45 +245,45 @@ namespace {
 
 // Screens replace each other and the program does not end with its last window: a close by the
 // window manager must not leave it running without any window.
-TEST(Bildschirme, FensterverwaltungKannKeinenBildschirmSchliessen) {
+struct Bildschirmbau {
+    const char* name;
+    std::function<Vollbildschirm*(Dienste&)> bauen;
+};
+
+template <typename Fenster>
+Bildschirmbau bau(const char* name) {
+    return {name, [](Dienste& dienste) -> Vollbildschirm* {
+                auto* s = new Fenster(dienste);
+                s->oeffnen();
+                return s;
+            }};
+}
+
+class FensterverwaltungKannKeinenBildschirmSchliessen
+    : public ::testing::TestWithParam<Bildschirmbau> {};
+
+TEST_P(FensterverwaltungKannKeinenBildschirmSchliessen, Bildschirme) {
     TestUmgebung u;
     u.zustand->BegruessungGezeigt = 1;
     u.dienste.programmBeenden = [] {};
-    const std::vector<std::function<Vollbildschirm*()>> bauen = {
-        [&u]() -> Vollbildschirm* {
-            auto* s = new frmInstruktion(u.dienste);
-            s->oeffnen();
-            return s;
-        },
-        [&u]() -> Vollbildschirm* {
-            auto* s = new frmHauptmenü(u.dienste);
-            s->oeffnen();
-            return s;
-        },
-        [&u]() -> Vollbildschirm* {
-            auto* s = new frmPatientenkennungLöschen(u.dienste);
-            s->oeffnen();
-            return s;
-        },
-        [&u]() -> Vollbildschirm* {
-            auto* s = new frmAbschied(u.dienste);
-            s->oeffnen();
-            return s;
-        },
-    };
-    for (const auto& b : bauen) {
-        QPointer<Vollbildschirm> s = b();
-        const std::string name = s->objectName().toStdString();
-        QCloseEvent vonDerFensterverwaltung;
-        QSpontaneKeyEvent::setSpontaneous(&vonDerFensterverwaltung);
-        qApp->notify(s, &vonDerFensterverwaltung);  // sendEvent would clear the flag
-        EXPECT_FALSE(vonDerFensterverwaltung.isAccepted()) << name;
-        EXPECT_FALSE(s->close()) << name << ": only the screen itself closes it";
-        s->schliessen();
-        EXPECT_FALSE(s->isVisible()) << name;
-        geschlosseneLoeschen();
-        EXPECT_FALSE(s) << name << " is deleted once closed";
-    }
+    QPointer<Vollbildschirm> s = GetParam().bauen(u.dienste);
+    const std::string name = s->objectName().toStdString();
+    QCloseEvent vonDerFensterverwaltung;
+    QSpontaneKeyEvent::setSpontaneous(&vonDerFensterverwaltung);
+    qApp->notify(s, &vonDerFensterverwaltung);  // sendEvent would clear the flag
+    EXPECT_FALSE(vonDerFensterverwaltung.isAccepted()) << name;
+    EXPECT_FALSE(s->close()) << name << ": only the screen itself closes it";
+    s->schliessen();
+    EXPECT_FALSE(s->isVisible()) << name;
+    geschlosseneLoeschen();
+    EXPECT_FALSE(s) << name << " is deleted once closed";
 }
+
+INSTANTIATE_TEST_SUITE_P(, FensterverwaltungKannKeinenBildschirmSchliessen,
+                         ::testing::Values(bau<frmInstruktion>("Instruktion"),
+                                           bau<frmHauptmenü>("Hauptmenue"),
+                                           bau<frmPatientenkennungLöschen>("Loeschen"),
+                                           bau<frmAbschied>("Abschied")),
+                         NachName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "tests/support/Fallname.h"
 #include "werkzeug/Bildladen.h"
 
 namespace {
@@ -62,7 +63,11 @@ void schreiben(const QString& pfad, const QByteArray& bytes) {
 
 }  // namespace
 
-TEST(Bildladen, RasterbilderHabenIhreNatuerlicheGroesse) {
+namespace {
+
+class RasterbilderHabenIhreNatuerlicheGroesse : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RasterbilderHabenIhreNatuerlicheGroesse, Bildladen) {
     QTemporaryDir ordner;
     QImage vorlage(300, 200, QImage::Format_RGB32);
     vorlage.fill(Qt::red);
@@ -70,14 +75,19 @@ TEST(Bildladen, RasterbilderHabenIhreNatuerlicheGroesse) {
     ASSERT_TRUE(vorlage.save(ordner.filePath("breit.jpg"), "JPEG"));
     schreiben(ordner.filePath("breit.gif"), gifErzeugen(300, 200));
 
-    for (const char* name : {"breit.bmp", "breit.gif", "breit.jpg"}) {
-        SCOPED_TRACE(name);
-        const QImage bild = bildLaden(ordner.filePath(QString::fromLatin1(name)));
-        ASSERT_FALSE(bild.isNull());
-        EXPECT_EQ(bild.size(), QSize(300, 200));
-        EXPECT_FLOAT_EQ(static_cast<float>(bild.width()) / static_cast<float>(bild.height()), 1.5f);
-    }
+    const QImage bild = bildLaden(ordner.filePath(QString::fromLatin1(GetParam())));
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(bild.size(), QSize(300, 200));
+    EXPECT_FLOAT_EQ(static_cast<float>(bild.width()) / static_cast<float>(bild.height()), 1.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RasterbilderHabenIhreNatuerlicheGroesse,
+                         ::testing::Values("breit.bmp", "breit.gif", "breit.jpg"),
+                         [](const ::testing::TestParamInfo<const char*>& fall) {
+                             return fallname(fall.param);
+                         });
+
+}  // namespace
 
 TEST(Bildladen, DerInhaltZaehltNichtDieEndung) {
     // A JPEG saved under .bmp still loads: users rename files.
@@ -131,30 +141,46 @@ TEST(Bildladen, EineRiesigeMetadateiBleibtBildschirmgross) {
     EXPECT_NEAR(static_cast<double>(bild.width()) / bild.height(), 1000.0 / 600.0, 0.01);
 }
 
-TEST(Bildladen, UnlesbareDateienGebenKeinBild) {
+namespace {
+
+struct Unlesbar {
+    const char* name;
+    QByteArray (*bytes)(const QByteArray& metadatei);
+};
+
+class UnlesbareDateienGebenKeinBild : public ::testing::TestWithParam<Unlesbar> {};
+
+TEST_P(UnlesbareDateienGebenKeinBild, Bildladen) {
     QTemporaryDir ordner;
     QFile wmf(datenordner() + "/tiny.wmf");
     ASSERT_TRUE(wmf.open(QIODevice::ReadOnly));
     const QByteArray metadatei = wmf.readAll();
 
-    struct Fall {
-        const char* name;
-        QByteArray bytes;
-    };
-    const Fall faelle[] = {
-        {"leer.bmp", QByteArray()},
-        {"text.bmp", QByteArray("Das ist kein Bild, nur Text.")},
-        {"abgeschnitten.bmp", QByteArray("BM\x36\x00\x01\x00\x00\x00", 8)},
-        {"nur_kopf.wmf", metadatei.left(22)},
-        {"unsinn.wmf", QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(200, '\x7F')},
-        {"nur_null.gif", QByteArray(64, '\0')},
-    };
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        const QString pfad = ordner.filePath(QString::fromLatin1(fall.name));
-        schreiben(pfad, fall.bytes);
-        EXPECT_TRUE(bildLaden(pfad).isNull());
-    }
+    const QString pfad = ordner.filePath(QString::fromLatin1(GetParam().name));
+    schreiben(pfad, GetParam().bytes(metadatei));
+    EXPECT_TRUE(bildLaden(pfad).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnlesbareDateienGebenKeinBild,
+    ::testing::Values(
+        Unlesbar{"leer.bmp", [](const QByteArray&) { return QByteArray(); }},
+        Unlesbar{"text.bmp",
+                 [](const QByteArray&) { return QByteArray("Das ist kein Bild, nur Text."); }},
+        Unlesbar{"abgeschnitten.bmp",
+                 [](const QByteArray&) { return QByteArray("BM\x36\x00\x01\x00\x00\x00", 8); }},
+        Unlesbar{"nur_kopf.wmf", [](const QByteArray& metadatei) { return metadatei.left(22); }},
+        Unlesbar{"unsinn.wmf",
+                 [](const QByteArray&) {
+                     return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(200, '\x7F');
+                 }},
+        Unlesbar{"nur_null.gif", [](const QByteArray&) { return QByteArray(64, '\0'); }}),
+    [](const ::testing::TestParamInfo<Unlesbar>& fall) { return fallname(fall.param.name); });
+
+}  // namespace
+
+TEST(Bildladen, FehlendeDateiOrdnerUndLeererPfadGebenKeinBild) {
+    QTemporaryDir ordner;
     EXPECT_TRUE(bildLaden(ordner.filePath("fehlt.bmp")).isNull());
     EXPECT_TRUE(bildLaden(ordner.path()).isNull());  // a folder
     EXPECT_TRUE(bildLaden(QString()).isNull());

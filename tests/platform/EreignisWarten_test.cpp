@@ -59,25 +59,36 @@ TEST_F(EreignisWartenTest, RunsEachCallbackNotBeforeItsDeadlineAndInDeadlineOrde
         EXPECT_GE(v, 0.0);
 }
 
-TEST_F(EreignisWartenTest, BlockingWaitDiscardsInputPumpingWaitDeliversIt) {
-    struct Fall {
-        Warten::Art art;
-        int erwarteteTasten;
-    };
-    for (const Fall& fall : {Fall{Warten::Art::Blockierend, 0}, Fall{Warten::Art::Pumpend, 1}}) {
-        Tastenzaehler ziel;
-        bool fertig = false;
-        warten.bis(uhr.Millisekunden() + 60, fall.art, nullptr, [&] { fertig = true; });
-        tastePosten(&ziel);
-        laufenBis(fertig);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ziel.tasten, fall.erwarteteTasten);
-        // After the wait, input reaches its target again.
-        tastePosten(&ziel);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ziel.tasten, fall.erwarteteTasten + 1);
-    }
+struct Wartefall {
+    Warten::Art art;
+    int erwarteteTasten;
+};
+
+class InputDuringAWait : public EreignisWartenTest,
+                         public ::testing::WithParamInterface<Wartefall> {};
+
+// A blocking wait discards input, a pumping wait delivers it.
+TEST_P(InputDuringAWait, IsDiscardedWhenBlockingAndDeliveredWhenPumping) {
+    const Wartefall& fall = GetParam();
+    Tastenzaehler ziel;
+    bool fertig = false;
+    warten.bis(uhr.Millisekunden() + 60, fall.art, nullptr, [&] { fertig = true; });
+    tastePosten(&ziel);
+    laufenBis(fertig);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ziel.tasten, fall.erwarteteTasten);
+    // After the wait, input reaches its target again.
+    tastePosten(&ziel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ziel.tasten, fall.erwarteteTasten + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , InputDuringAWait,
+    ::testing::Values(Wartefall{Warten::Art::Blockierend, 0}, Wartefall{Warten::Art::Pumpend, 1}),
+    [](const ::testing::TestParamInfo<Wartefall>& fall) {
+        return std::string(fall.param.art == Warten::Art::Blockierend ? "Blocking" : "Pumping");
+    });
 
 TEST_F(EreignisWartenTest, CancelledWaitsAndWaitsOfDestroyedScreensNeverRun) {
     bool abgebrochenLief = false;

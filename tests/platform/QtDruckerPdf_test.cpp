@@ -13,6 +13,7 @@
 
 #include "adapter/QtDrucker.h"
 #include "tests/platform/PdfWerkzeuge.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/VolleFestplatte.h"
 
@@ -152,25 +153,50 @@ TEST(QtDruckerPdf, ErfolgErsetztDieAlteDateiMitIhrenRechten) {
         << "a temporary file was left";
 }
 
+namespace {
+
 // What cannot be printed leaves the folder as it was: the old file whole, no new file beside it.
-TEST(QtDruckerPdf, FehlerLassenDenOrdnerWieErWar) {
-    struct Fall {
-        const char* name;
-        QString ziel;  // below the folder
-        std::function<void(const QString& ordner)> vorbereiten;
-        std::function<bool(QtDrucker&, const QString& pfad)> drucken;
-    };
-    const auto zeilen = [](QtDrucker& d, const QString& pfad) {
-        return d.zeilenDrucken(ausdruck(20), festbreit(), pfad);
-    };
-    const auto bild = [](QtDrucker& d, const QString& pfad) {
-        return d.bildDrucken(zweifarbig(400, 300), QStringLiteral("Titel"), 0, pfad);
-    };
-    const Fall faelle[] = {
+struct Druckfehler {
+    const char* name;
+    QString ziel;  // below the folder
+    std::function<void(const QString& ordner)> vorbereiten;
+    std::function<bool(QtDrucker&, const QString& pfad)> drucken;
+};
+
+bool zeilenDrucken(QtDrucker& d, const QString& pfad) {
+    return d.zeilenDrucken(ausdruck(20), festbreit(), pfad);
+}
+bool bildDrucken(QtDrucker& d, const QString& pfad) {
+    return d.bildDrucken(zweifarbig(400, 300), QStringLiteral("Titel"), 0, pfad);
+}
+
+class FehlerLassenDenOrdnerWieErWar : public ::testing::TestWithParam<Druckfehler> {};
+
+TEST_P(FehlerLassenDenOrdnerWieErWar, QtDruckerPdf) {
+    const Druckfehler& fall = GetParam();
+    QTemporaryDir ordner;
+    schreiben(ordner.filePath(QStringLiteral("statistik.pdf")), "ALT");
+    fall.vorbereiten(ordner.path());
+    const QStringList vorher = inhaltDesOrdners(ordner.path());
+    OhneSchreibrechteUmgehung ohneRoot;
+    if (!ohneRoot.aktiv()) {
+        ::chmod(QFile::encodeName(ordner.path()).constData(), 0700);
+        FAIL() << "could not give up root's right to write anywhere";
+    }
+    QtDrucker drucker;
+    EXPECT_FALSE(fall.drucken(drucker, ordner.filePath(fall.ziel)));
+    EXPECT_EQ(inhaltDesOrdners(ordner.path()), vorher);
+    EXPECT_EQ(lesen(ordner.filePath(QStringLiteral("statistik.pdf"))), "ALT");
+    ::chmod(QFile::encodeName(ordner.path()).constData(), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FehlerLassenDenOrdnerWieErWar,
+    ::testing::ValuesIn(std::vector<Druckfehler>{
         {"the target is a folder", QStringLiteral("ordner"),
-         [](const QString& o) { QDir(o).mkdir(QStringLiteral("ordner")); }, zeilen},
+         [](const QString& o) { QDir(o).mkdir(QStringLiteral("ordner")); }, zeilenDrucken},
         {"the folder is missing", QStringLiteral("fehlt/statistik.pdf"), [](const QString&) {},
-         zeilen},
+         zeilenDrucken},
         {"no picture", QStringLiteral("statistik.pdf"), [](const QString&) {},
          [](QtDrucker& d, const QString& pfad) {
              return d.bildDrucken(QImage(), QStringLiteral("Titel"), 0, pfad);
@@ -180,54 +206,44 @@ TEST(QtDruckerPdf, FehlerLassenDenOrdnerWieErWar) {
              return d.bildDrucken(zweifarbig(40, 30), QString(), 20 * 1200, pfad);
          }},
         {"lines into a folder without write permission", QStringLiteral("statistik.pdf"),
-         [](const QString& o) { ::chmod(QFile::encodeName(o).constData(), 0555); }, zeilen},
+         [](const QString& o) { ::chmod(QFile::encodeName(o).constData(), 0555); }, zeilenDrucken},
         {"a picture into a folder without write permission", QStringLiteral("statistik.pdf"),
-         [](const QString& o) { ::chmod(QFile::encodeName(o).constData(), 0555); }, bild},
-    };
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        QTemporaryDir ordner;
-        schreiben(ordner.filePath(QStringLiteral("statistik.pdf")), "ALT");
-        fall.vorbereiten(ordner.path());
-        const QStringList vorher = inhaltDesOrdners(ordner.path());
-        OhneSchreibrechteUmgehung ohneRoot;
-        if (!ohneRoot.aktiv()) {
-            ADD_FAILURE() << "could not give up root's right to write anywhere";
-            continue;
-        }
-        QtDrucker drucker;
-        EXPECT_FALSE(fall.drucken(drucker, ordner.filePath(fall.ziel)));
-        EXPECT_EQ(inhaltDesOrdners(ordner.path()), vorher);
-        EXPECT_EQ(lesen(ordner.filePath(QStringLiteral("statistik.pdf"))), "ALT");
-        ::chmod(QFile::encodeName(ordner.path()).constData(), 0700);
-    }
-}
+         [](const QString& o) { ::chmod(QFile::encodeName(o).constData(), 0555); }, bildDrucken},
+    }),
+    NachName());
 
 // On a full disk, for real (a small tmpfs in a child process, or a file size limit where nothing
 // can be mounted): the printout fails, the old file stays and no piece of the new one is left.
-TEST(QtDruckerPdf, VolleFestplatteLaesstDieAlteDateiStehen) {
-    for (const bool alsBild : {false, true}) {
-        SCOPED_TRACE(alsBild ? "picture" : "lines");
-        QTemporaryDir ordner;
-        const QString datei = ordner.filePath(QStringLiteral("statistik.pdf"));
-        const std::string fehler = volle_festplatte::ausfuehren(
-            ordner.path(), 8 * 1024, [&] { schreiben(datei, "ALT"); },
-            [&]() -> std::string {
-                QtDrucker drucker;
-                const bool gedruckt =
-                    alsBild ? drucker.bildDrucken(zweifarbig(800, 600), QStringLiteral("Titel"), 0,
-                                                  datei)
-                            : drucker.zeilenDrucken(ausdruck(300), festbreit(), datei);
-                if (gedruckt)
-                    return "reported as printed";
-                if (lesen(datei) != "ALT")
-                    return "the old file was changed";
-                QStringList rest = inhaltDesOrdners(ordner.path());
-                rest.removeAll(QStringLiteral(".fuellung"));
-                if (rest != QStringList{QStringLiteral("statistik.pdf")})
-                    return "left behind: " + rest.join(' ').toStdString();
-                return {};
-            });
-        EXPECT_EQ(fehler, "");
-    }
+class VolleFestplatteLaesstDieAlteDateiStehen : public ::testing::TestWithParam<bool> {};
+
+TEST_P(VolleFestplatteLaesstDieAlteDateiStehen, QtDruckerPdf) {
+    const bool alsBild = GetParam();
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("statistik.pdf"));
+    const std::string fehler = volle_festplatte::ausfuehren(
+        ordner.path(), 8 * 1024, [&] { schreiben(datei, "ALT"); },
+        [&]() -> std::string {
+            QtDrucker drucker;
+            const bool gedruckt =
+                alsBild
+                    ? drucker.bildDrucken(zweifarbig(800, 600), QStringLiteral("Titel"), 0, datei)
+                    : drucker.zeilenDrucken(ausdruck(300), festbreit(), datei);
+            if (gedruckt)
+                return "reported as printed";
+            if (lesen(datei) != "ALT")
+                return "the old file was changed";
+            QStringList rest = inhaltDesOrdners(ordner.path());
+            rest.removeAll(QStringLiteral(".fuellung"));
+            if (rest != QStringList{QStringLiteral("statistik.pdf")})
+                return "left behind: " + rest.join(' ').toStdString();
+            return {};
+        });
+    EXPECT_EQ(fehler, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(, VolleFestplatteLaesstDieAlteDateiStehen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& fall) {
+                             return std::string(fall.param ? "Bild" : "Zeilen");
+                         });
+
+}  // namespace

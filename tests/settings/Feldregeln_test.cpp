@@ -3,32 +3,46 @@
 
 #include "core/ProgrammZustand.h"
 #include "logik/settings/Feldregeln.h"
+#include "tests/support/Fallname.h"
 
-TEST(Feldregeln, DerWertEinesTextes) {
-    const struct {
-        const char* text;
-        Feldwert::Art art;
-        double wert;
-    } faelle[] = {
-        {"", Feldwert::Art::Leer, 0},
-        {"0", Feldwert::Art::Zahl, 0},
-        {"007", Feldwert::Art::Zahl, 7},
-        {"32768", Feldwert::Art::Zahl, 32768},
-        {"3000000000", Feldwert::Art::Zahl, 3000000000.0},
-        {"-5", Feldwert::Art::Zahl, -5},  // only a damaged file puts a sign there
-        {"-", Feldwert::Art::KeineZahl, 0},
-        {"12a", Feldwert::Art::KeineZahl, 0},
-        {"1,5", Feldwert::Art::KeineZahl, 0},
-        {" 1", Feldwert::Art::KeineZahl, 0},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.text);
-        const Feldwert w = feldwertLesen(QString::fromLatin1(fall.text));
-        EXPECT_EQ(w.art, fall.art);
-        if (fall.art == Feldwert::Art::Zahl) {
-            EXPECT_EQ(w.wert, fall.wert);
-        }
+namespace {
+
+struct Text {
+    const char* name;
+    const char* text;
+    Feldwert::Art art;
+    double wert;
+};
+
+class DerWertEinesTextes : public ::testing::TestWithParam<Text> {};
+
+TEST_P(DerWertEinesTextes, Feldregeln) {
+    const Text& fall = GetParam();
+    const Feldwert w = feldwertLesen(QString::fromLatin1(fall.text));
+    EXPECT_EQ(w.art, fall.art);
+    if (fall.art == Feldwert::Art::Zahl) {
+        EXPECT_EQ(w.wert, fall.wert);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DerWertEinesTextes,
+    ::testing::Values(Text{"leer", "", Feldwert::Art::Leer, 0},
+                      Text{"Null", "0", Feldwert::Art::Zahl, 0},
+                      Text{"fuehrende_Nullen", "007", Feldwert::Art::Zahl, 7},
+                      Text{"32768", "32768", Feldwert::Art::Zahl, 32768},
+                      Text{"3000000000", "3000000000", Feldwert::Art::Zahl, 3000000000.0},
+                      // only a damaged file puts a sign there
+                      Text{"negativ", "-5", Feldwert::Art::Zahl, -5},
+                      Text{"nur_Minus", "-", Feldwert::Art::KeineZahl, 0},
+                      Text{"Buchstabe_dahinter", "12a", Feldwert::Art::KeineZahl, 0},
+                      Text{"Dezimalkomma", "1,5", Feldwert::Art::KeineZahl, 0},
+                      Text{"Leerzeichen_davor", " 1", Feldwert::Art::KeineZahl, 0}),
+    NachName());
+
+}  // namespace
+
+TEST(Feldregeln, FremdeZiffernUndSehrLangeZahlen) {
     // Digits of other scripts are no digits here.
     EXPECT_EQ(feldwertLesen(QStringLiteral("\u0663")).art, Feldwert::Art::KeineZahl);
     // Far beyond every field: still read, as a very large number.
@@ -45,12 +59,32 @@ TEST(Feldregeln, WasInEinFeldPasst) {
     EXPECT_FALSE(passtInsFeld(Feld::Startwert, 1e39));
 }
 
-TEST(Feldregeln, NurZiffernUndSteuerzeichenSindTastbar) {
-    for (const char* erlaubt : {"0", "9", "\b", "\x16", ""})
-        EXPECT_TRUE(tastentextErlaubt(QString::fromLatin1(erlaubt))) << erlaubt;
-    for (const char* verboten : {"a", " ", ",", ".", "-", "+", "1a"})
-        EXPECT_FALSE(tastentextErlaubt(QString::fromLatin1(verboten))) << verboten;
+namespace {
+
+struct Tastentext {
+    const char* name;
+    const char* text;
+    bool erlaubt;
+};
+
+class NurZiffernUndSteuerzeichenSindTastbar : public ::testing::TestWithParam<Tastentext> {};
+
+TEST_P(NurZiffernUndSteuerzeichenSindTastbar, Feldregeln) {
+    EXPECT_EQ(tastentextErlaubt(QString::fromLatin1(GetParam().text)), GetParam().erlaubt);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , NurZiffernUndSteuerzeichenSindTastbar,
+    ::testing::Values(Tastentext{"Ziffer_0", "0", true}, Tastentext{"Ziffer_9", "9", true},
+                      Tastentext{"Rueckschritt", "\b", true},
+                      Tastentext{"Einfuegen_Strg_V", "\x16", true}, Tastentext{"leer", "", true},
+                      Tastentext{"Buchstabe", "a", false}, Tastentext{"Leerzeichen", " ", false},
+                      Tastentext{"Komma", ",", false}, Tastentext{"Punkt", ".", false},
+                      Tastentext{"Minus", "-", false}, Tastentext{"Plus", "+", false},
+                      Tastentext{"Ziffer_und_Buchstabe", "1a", false}),
+    NachName());
+
+}  // namespace
 
 TEST(Feldregeln, DieAnzahlDerReizeLaeuftNichtUeber) {
     Optionen o;
@@ -60,45 +94,73 @@ TEST(Feldregeln, DieAnzahlDerReizeLaeuftNichtUeber) {
     EXPECT_EQ(anzahlDerReize(o), int64_t{19660200});
 }
 
-TEST(Feldregeln, DieReihenFolgenDenProportionenDesBildschirms) {
-    const struct {
-        int anzahlX;
-        double W, H;
-        int reihen;
-    } faelle[] = {
-        {3, 15360, 11520, 1},   {4, 15360, 11520, 2}, {7, 15360, 11520, 4},   {12, 15360, 11520, 8},
-        {30, 15360, 11520, 20}, {7, 28800, 16200, 3}, {30, 19200, 15360, 21},
-    };
-    for (const auto& fall : faelle)
-        EXPECT_EQ(reihenZurReihenlaenge(fall.anzahlX, fall.W, fall.H), fall.reihen)
-            << fall.anzahlX << " on " << fall.W << " x " << fall.H;
+namespace {
+
+struct Reihenlaenge {
+    int anzahlX;
+    double W, H;
+    int reihen;
+};
+
+class DieReihenFolgenDenProportionenDesBildschirms : public ::testing::TestWithParam<Reihenlaenge> {
+};
+
+TEST_P(DieReihenFolgenDenProportionenDesBildschirms, Feldregeln) {
+    const Reihenlaenge& fall = GetParam();
+    EXPECT_EQ(reihenZurReihenlaenge(fall.anzahlX, fall.W, fall.H), fall.reihen);
 }
 
-TEST(Feldregeln, DieZelleNimmtDieProportionenDesBildesAn) {
-    const struct {
-        int16_t breite, hoehe;
-        float verhaeltnis;
-        int16_t neueBreite, neueHoehe, randBreite, randHoehe;
-    } faelle[] = {
-        {1920, 1920, 1.0f, 1920, 1920, 213, 213},
-        {1920, 1920, 0.9f, 1728, 1920, 192, 213},
-        {1920, 1920, 1.5f, 1920, 1280, 213, 142},
-        {5, 5, 2.0f, 5, 2, 1, 0},  // 2.5 rounds to even
-        {7, 7, 2.0f, 7, 4, 1, 0},  // 3.5 rounds to even
-        {5, 5, 0.5f, 2, 5, 0, 1},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.verhaeltnis);
-        Optionen o;
-        o.ZellenBreite = fall.breite;
-        o.ZellenHoehe = fall.hoehe;
-        zellenformAnpassen(o, fall.verhaeltnis);
-        EXPECT_EQ(o.ZellenBreite, fall.neueBreite);
-        EXPECT_EQ(o.ZellenHoehe, fall.neueHoehe);
-        EXPECT_EQ(o.RandBreite, fall.randBreite);
-        EXPECT_EQ(o.RandHoehe, fall.randHoehe);
-    }
+INSTANTIATE_TEST_SUITE_P(
+    , DieReihenFolgenDenProportionenDesBildschirms,
+    ::testing::Values(Reihenlaenge{3, 15360, 11520, 1}, Reihenlaenge{4, 15360, 11520, 2},
+                      Reihenlaenge{7, 15360, 11520, 4}, Reihenlaenge{12, 15360, 11520, 8},
+                      Reihenlaenge{30, 15360, 11520, 20}, Reihenlaenge{7, 28800, 16200, 3},
+                      Reihenlaenge{30, 19200, 15360, 21}),
+    // 15 twips a pixel: "7_auf_1024x768"
+    [](const ::testing::TestParamInfo<Reihenlaenge>& fall) {
+        const Reihenlaenge& r = fall.param;
+        return std::to_string(r.anzahlX) + "_auf_" + std::to_string(static_cast<int>(r.W / 15)) +
+               "x" + std::to_string(static_cast<int>(r.H / 15));
+    });
+
+}  // namespace
+
+namespace {
+
+struct Zellenform {
+    const char* name;
+    int16_t breite, hoehe;
+    float verhaeltnis;
+    int16_t neueBreite, neueHoehe, randBreite, randHoehe;
+};
+
+class DieZelleNimmtDieProportionenDesBildesAn : public ::testing::TestWithParam<Zellenform> {};
+
+TEST_P(DieZelleNimmtDieProportionenDesBildesAn, Feldregeln) {
+    const Zellenform& fall = GetParam();
+    Optionen o;
+    o.ZellenBreite = fall.breite;
+    o.ZellenHoehe = fall.hoehe;
+    zellenformAnpassen(o, fall.verhaeltnis);
+    EXPECT_EQ(o.ZellenBreite, fall.neueBreite);
+    EXPECT_EQ(o.ZellenHoehe, fall.neueHoehe);
+    EXPECT_EQ(o.RandBreite, fall.randBreite);
+    EXPECT_EQ(o.RandHoehe, fall.randHoehe);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , DieZelleNimmtDieProportionenDesBildesAn,
+    ::testing::Values(Zellenform{"quadratisch", 1920, 1920, 1.0f, 1920, 1920, 213, 213},
+                      Zellenform{"hoch", 1920, 1920, 0.9f, 1728, 1920, 192, 213},
+                      Zellenform{"breit", 1920, 1920, 1.5f, 1920, 1280, 213, 142},
+                      // 2.5 rounds to even
+                      Zellenform{"klein_2_5_gerade_gerundet", 5, 5, 2.0f, 5, 2, 1, 0},
+                      // 3.5 rounds to even
+                      Zellenform{"klein_3_5_gerade_gerundet", 7, 7, 2.0f, 7, 4, 1, 0},
+                      Zellenform{"klein_hoch", 5, 5, 0.5f, 2, 5, 0, 1}),
+    NachName());
+
+}  // namespace
 
 TEST(Feldregeln, ErfolgszuwachsUndAnfangssollzeit) {
     Optionen o;

@@ -12,6 +12,7 @@
 #include "bildschirme/settings/frmOptionen.h"
 #include "core/Datenablage.h"
 #include "core/Optionen.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/TestUmgebung.h"
 
 // The program's messages the tests look for, written out as the user reads them.
@@ -29,6 +30,14 @@ inline const QString hoechstens900 = QStringLiteral(
 inline const QString adaptivPlusOhneLauf =
     QStringLiteral("Für die Wahl dieses Modus muss mindestens schon einmal trainiert worden sein.");
 }  // namespace Text
+
+// Names a case of a table test by the box it is about ("txtAnzahlX").
+struct NachBox {
+    template <typename Fall>
+    std::string operator()(const ::testing::TestParamInfo<Fall>& info) const {
+        return fallname(info.param.box);
+    }
+};
 
 // A settings screen for the person "Anna" in a fresh program folder, driven as a user would:
 // typing into boxes, leaving them with Tab, clicking options and buttons.

@@ -10,6 +10,7 @@
 
 #include "core/Datenablage.h"
 #include "logik/settings/Optionsregeln.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/TestUmgebung.h"
 
@@ -170,48 +171,52 @@ struct Optionsschirm {
     Optionsregeln regeln{*u.zustand, u.meldungen, u.bildschirm, form};
 };
 
-}  // namespace
-
 // --- Opening ---
 
-TEST(Optionsregeln, EroeffnungMitOderOhneLesbareEinstellungen) {
-    const struct {
-        const char* fall;
-        bool dateiUnlesbar;
-    } faelle[] = {
+struct Eroeffnung {
+    const char* name;
+    bool dateiUnlesbar;
+};
+
+class EroeffnungMitOderOhneLesbareEinstellungen : public ::testing::TestWithParam<Eroeffnung> {};
+
+TEST_P(EroeffnungMitOderOhneLesbareEinstellungen, Optionsregeln) {
+    const Eroeffnung& fall = GetParam();
+    Optionsschirm t;
+    const QStringList meldungen = fall.dateiUnlesbar
+                                      ? QStringList{nichtGelesen(t.u, Dateifehler::KeineDatei)}
+                                      : QStringList{};
+    if (fall.dateiUnlesbar) {
+        ASSERT_TRUE(QDir(t.u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat")));
+    }
+    EXPECT_FALSE(t.regeln.geladen());
+
+    t.regeln.oeffnen();
+
+    EXPECT_EQ(t.meldungen(), meldungen);
+    t.zeigtStandardwerte();
+    EXPECT_EQ(t.o(), t.standard());
+    EXPECT_EQ(t.form.angezeigt, 1);
+    EXPECT_FALSE(t.form.geladenBeimAnzeigen);
+    EXPECT_TRUE(t.regeln.geladen());
+    EXPECT_TRUE(t.form.fokusWeiter);
+    const QFileInfo datei(t.u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat"));
+    if (fall.dateiUnlesbar) {
+        EXPECT_TRUE(datei.isDir());
+    } else {
+        EXPECT_EQ(t.datei(), optionenKodieren(t.standard()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EroeffnungMitOderOhneLesbareEinstellungen,
+    ::testing::ValuesIn(std::vector<Eroeffnung>{
         // a person without settings: the defaults, stored at once
         {"neue Person", false},
         // a folder where the file belongs: the defaults are shown, the file is left alone
         {"unlesbar", true},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.fall);
-        Optionsschirm t;
-        const QStringList meldungen = fall.dateiUnlesbar
-                                          ? QStringList{nichtGelesen(t.u, Dateifehler::KeineDatei)}
-                                          : QStringList{};
-        if (fall.dateiUnlesbar) {
-            ASSERT_TRUE(QDir(t.u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat")));
-        }
-        EXPECT_FALSE(t.regeln.geladen());
-
-        t.regeln.oeffnen();
-
-        EXPECT_EQ(t.meldungen(), meldungen);
-        t.zeigtStandardwerte();
-        EXPECT_EQ(t.o(), t.standard());
-        EXPECT_EQ(t.form.angezeigt, 1);
-        EXPECT_FALSE(t.form.geladenBeimAnzeigen);
-        EXPECT_TRUE(t.regeln.geladen());
-        EXPECT_TRUE(t.form.fokusWeiter);
-        const QFileInfo datei(t.u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat"));
-        if (fall.dateiUnlesbar) {
-            EXPECT_TRUE(datei.isDir());
-        } else {
-            EXPECT_EQ(t.datei(), optionenKodieren(t.standard()));
-        }
-    }
-}
+    }),
+    NachName());
 
 TEST(Optionsregeln, EineNeuePersonOhneSchreibrechtIstGemeldet) {
     Optionsschirm s;
@@ -238,45 +243,52 @@ TEST(Optionsregeln, EineNeuePersonOhneSchreibrechtIstGemeldet) {
     EXPECT_TRUE(s.datei().isEmpty());
 }
 
-TEST(Optionsregeln, DerGespeicherteModusBeimOeffnen) {
-    const struct {
-        int16_t gespeichert;
-        int16_t laeufe;
-        int16_t angezeigt;
-        QStringList meldungen;
-        const char* adaptiv2;  // nullptr: the proposal was never shown
-    } faelle[] = {
-        {ModusFix, 0, ModusFix, {}, nullptr},
-        {ModusAdaptiv, 0, ModusAdaptiv, {}, nullptr},
-        // whoever trained with adaptiv continues from the last run's proposal
-        {ModusAdaptiv, 3, ModusAdaptivPlus, {}, "287"},
-        {ModusAdaptivPlus, 2, ModusAdaptivPlus, {}, "287"},
-        // results lost: adaptiv + has nothing to continue from
-        {ModusAdaptivPlus, 0, ModusAdaptiv, {adaptivPlusOhneLauf}, "0"},
-        {7, 2, ModusAdaptiv, {}, nullptr},  // only a damaged file holds it
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(testing::Message()
-                     << "Modus " << fall.gespeichert << ", " << fall.laeufe << " Läufe");
-        Optionsschirm t;
-        t.gespeichert([&fall](Optionen& o) {
-            o.SollzeitModus = fall.gespeichert;
-            o.Sollzeit = 420;
-            o.Startwert = 500;
-        });
-        t.laeufe(fall.laeufe, 287);
-        t.regeln.oeffnen();
+struct GespeicherterModus {
+    const char* name;  // of the test case
+    int16_t gespeichert;
+    int16_t laeufe;
+    int16_t angezeigt;
+    QStringList meldungen;
+    const char* adaptiv2;  // nullptr: the proposal was never shown
+};
 
-        EXPECT_EQ(t.meldungen(), fall.meldungen);
-        EXPECT_EQ(t.form.modus, fall.angezeigt);
-        EXPECT_EQ(t.o().SollzeitModus, fall.angezeigt);
-        EXPECT_EQ(t.form.adaptiv2, fall.adaptiv2 ? QString::fromLatin1(fall.adaptiv2) : QString());
-        // The stored values are shown whatever the mode choice put into the boxes meanwhile.
-        EXPECT_EQ(t.form.text(Feld::Soll), QStringLiteral("420"));
-        EXPECT_EQ(t.form.text(Feld::Startwert), QStringLiteral("500"));
-        EXPECT_TRUE(t.form.fokusWeiter);
-    }
+class DerGespeicherteModusBeimOeffnen : public ::testing::TestWithParam<GespeicherterModus> {};
+
+TEST_P(DerGespeicherteModusBeimOeffnen, Optionsregeln) {
+    const GespeicherterModus& fall = GetParam();
+    Optionsschirm t;
+    t.gespeichert([&fall](Optionen& o) {
+        o.SollzeitModus = fall.gespeichert;
+        o.Sollzeit = 420;
+        o.Startwert = 500;
+    });
+    t.laeufe(fall.laeufe, 287);
+    t.regeln.oeffnen();
+
+    EXPECT_EQ(t.meldungen(), fall.meldungen);
+    EXPECT_EQ(t.form.modus, fall.angezeigt);
+    EXPECT_EQ(t.o().SollzeitModus, fall.angezeigt);
+    EXPECT_EQ(t.form.adaptiv2, fall.adaptiv2 ? QString::fromLatin1(fall.adaptiv2) : QString());
+    // The stored values are shown whatever the mode choice put into the boxes meanwhile.
+    EXPECT_EQ(t.form.text(Feld::Soll), QStringLiteral("420"));
+    EXPECT_EQ(t.form.text(Feld::Startwert), QStringLiteral("500"));
+    EXPECT_TRUE(t.form.fokusWeiter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , DerGespeicherteModusBeimOeffnen,
+    ::testing::ValuesIn(std::vector<GespeicherterModus>{
+        {"Fix", ModusFix, 0, ModusFix, {}, nullptr},
+        {"Adaptiv", ModusAdaptiv, 0, ModusAdaptiv, {}, nullptr},
+        // whoever trained with adaptiv continues from the last run's proposal
+        {"Adaptiv_mit_Laeufen", ModusAdaptiv, 3, ModusAdaptivPlus, {}, "287"},
+        {"AdaptivPlus_mit_Laeufen", ModusAdaptivPlus, 2, ModusAdaptivPlus, {}, "287"},
+        // results lost: adaptiv + has nothing to continue from
+        {"AdaptivPlus_ohne_Lauf", ModusAdaptivPlus, 0, ModusAdaptiv, {adaptivPlusOhneLauf}, "0"},
+        // only a damaged file holds it
+        {"Modus_7_beschaedigt", 7, 2, ModusAdaptiv, {}, nullptr},
+    }),
+    NachName());
 
 TEST(Optionsregeln, DerHinweisZurToleranzKommtEinmalJeOeffnen) {
     Optionsschirm s;
@@ -301,47 +313,52 @@ TEST(Optionsregeln, DerHinweisZurToleranzKommtEinmalJeOeffnen) {
 
 // --- Picture ---
 
-TEST(Optionsregeln, DasBildBeimOeffnen) {
-    const struct {
-        const char* fall;
-        const char* bild;  // before opening
-        bool herzLaedt;
-        const char* danach;
-        float verhaeltnis;
-        bool vorschau;
-        int meldungen;
-    } faelle[] = {
-        {"erstes Oeffnen", "", true, herzBild, 1.0f, true, 0},
-        {"breites Bild", breitBild, true, breitBild, 1.5f, true, 0},
-        {"Orang", orangBild, true, orangBild, 0.9f, true, 0},
-        {"Bild verschwunden", fehltBild, true, herzBild, 1.0f, true, 1},
-        {"auch kein Herz", fehltBild, false, herzBild, 1.0f, false, 2},
-        {"kein Herz", "", false, herzBild, 1.0f, false, 1},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.fall);
-        Optionsschirm t;
-        t.gespeichert([](Optionen&) {});  // a person without settings gets the heart anyway
-        t.z().Bildpfad = t.pfad(fall.bild);
-        if (!fall.herzLaedt)
-            t.form.bilder.erase(t.pfad(herzBild));
+struct BildBeimOeffnen {
+    const char* name;
+    const char* bild;  // before opening
+    bool herzLaedt;
+    const char* danach;
+    float verhaeltnis;
+    bool vorschau;
+    int meldungen;
+};
 
-        t.regeln.oeffnen();
+class DasBildBeimOeffnen : public ::testing::TestWithParam<BildBeimOeffnen> {};
 
-        EXPECT_EQ(t.z().Bildpfad, t.pfad(fall.danach));
-        EXPECT_FLOAT_EQ(t.z().Bildverhaeltnis, fall.verhaeltnis);
-        EXPECT_EQ(t.form.vorschau, fall.vorschau ? t.pfad(fall.danach) : QString());
-        ASSERT_EQ(t.meldungen().size(), fall.meldungen);
-        if (fall.meldungen > 0) {
-            EXPECT_TRUE(t.meldungen().first().contains(t.pfad(*fall.bild ? fall.bild : herzBild)));
-        }
-        if (!fall.herzLaedt) {
-            EXPECT_EQ(t.meldungen().last(),
-                      QStringLiteral("Das Standardbild „%1“ lässt sich nicht laden.")
-                          .arg(t.pfad(herzBild)));
-        }
+TEST_P(DasBildBeimOeffnen, Optionsregeln) {
+    const BildBeimOeffnen& fall = GetParam();
+    Optionsschirm t;
+    t.gespeichert([](Optionen&) {});  // a person without settings gets the heart anyway
+    t.z().Bildpfad = t.pfad(fall.bild);
+    if (!fall.herzLaedt)
+        t.form.bilder.erase(t.pfad(herzBild));
+
+    t.regeln.oeffnen();
+
+    EXPECT_EQ(t.z().Bildpfad, t.pfad(fall.danach));
+    EXPECT_FLOAT_EQ(t.z().Bildverhaeltnis, fall.verhaeltnis);
+    EXPECT_EQ(t.form.vorschau, fall.vorschau ? t.pfad(fall.danach) : QString());
+    ASSERT_EQ(t.meldungen().size(), fall.meldungen);
+    if (fall.meldungen > 0) {
+        EXPECT_TRUE(t.meldungen().first().contains(t.pfad(*fall.bild ? fall.bild : herzBild)));
+    }
+    if (!fall.herzLaedt) {
+        EXPECT_EQ(
+            t.meldungen().last(),
+            QStringLiteral("Das Standardbild „%1“ lässt sich nicht laden.").arg(t.pfad(herzBild)));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, DasBildBeimOeffnen,
+                         ::testing::ValuesIn(std::vector<BildBeimOeffnen>{
+                             {"erstes Oeffnen", "", true, herzBild, 1.0f, true, 0},
+                             {"breites Bild", breitBild, true, breitBild, 1.5f, true, 0},
+                             {"Orang", orangBild, true, orangBild, 0.9f, true, 0},
+                             {"Bild verschwunden", fehltBild, true, herzBild, 1.0f, true, 1},
+                             {"auch kein Herz", fehltBild, false, herzBild, 1.0f, false, 2},
+                             {"kein Herz", "", false, herzBild, 1.0f, false, 1},
+                         }),
+                         NachName());
 
 TEST(Optionsregeln, EinGewaehltesBildUndDasZuruecksetzen) {
     Optionsschirm s;
@@ -392,17 +409,48 @@ TEST(Optionsregeln, EinGewaehltesBildUndDasZuruecksetzen) {
 
 // --- "&Weiter" ---
 
-TEST(Optionsregeln, WeiterLeitetDenLaufAbUndSpeichert) {
-    const struct {
-        const char* fall;
-        std::function<void(Optionen&)> gespeichert;
-        int16_t laeufe;
-        const char* bild;  // chosen after opening; empty: the heart
-        int16_t zellenBreite, zellenHoehe, randBreite, randHoehe;
-        double anfang;
-        double zuwachs;
-        int16_t modus;
-    } faelle[] = {
+struct WeiterMitLauf {
+    const char* name;
+    std::function<void(Optionen&)> gespeichert;
+    int16_t laeufe;
+    const char* bild;  // chosen after opening; empty: the heart
+    int16_t zellenBreite, zellenHoehe, randBreite, randHoehe;
+    double anfang;
+    double zuwachs;
+    int16_t modus;
+};
+
+class WeiterLeitetDenLaufAbUndSpeichert : public ::testing::TestWithParam<WeiterMitLauf> {};
+
+TEST_P(WeiterLeitetDenLaufAbUndSpeichert, Optionsregeln) {
+    const WeiterMitLauf& fall = GetParam();
+    Optionsschirm t;
+    t.gespeichert(fall.gespeichert);
+    t.laeufe(fall.laeufe, 287);
+    t.z().lauf.LaufBeendet = 1;
+    t.regeln.oeffnen();
+    t.regeln.bildGewaehlt(t.pfad(fall.bild));
+    t.meldungen().clear();
+
+    EXPECT_TRUE(t.regeln.weiter());
+
+    EXPECT_TRUE(t.meldungen().isEmpty());
+    EXPECT_EQ(t.form.trainingGeoeffnet, 1);
+    const Optionen& o = t.o();
+    EXPECT_EQ(o.ZellenBreite, fall.zellenBreite);
+    EXPECT_EQ(o.ZellenHoehe, fall.zellenHoehe);
+    EXPECT_EQ(o.RandBreite, fall.randBreite);
+    EXPECT_EQ(o.RandHoehe, fall.randHoehe);
+    EXPECT_EQ(o.SollzeitModus, fall.modus);
+    EXPECT_EQ(t.z().lauf.AktuelleSollzeit, fall.anfang);
+    EXPECT_DOUBLE_EQ(t.z().lauf.ErfolgZuwachs, fall.zuwachs);
+    EXPECT_EQ(t.z().lauf.LaufBeendet, 0);
+    EXPECT_EQ(t.datei(), optionenKodieren(o));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WeiterLeitetDenLaufAbUndSpeichert,
+    ::testing::ValuesIn(std::vector<WeiterMitLauf>{
         {"Standard", [](Optionen&) {}, 0, "", 1920, 1920, 213, 213, 350, 45.0 / 28, 1},
         {"Orang", [](Optionen&) {}, 0, orangBild, 1728, 1920, 192, 213, 350, 45.0 / 28, 1},
         {"breit", [](Optionen&) {}, 0, breitBild, 1920, 1280, 213, 142, 350, 45.0 / 28, 1},
@@ -430,33 +478,8 @@ TEST(Optionsregeln, WeiterLeitetDenLaufAbUndSpeichert) {
              o.Startwert = 400;
          },
          0, "", 1396, 1396, 155, 155, 400, -20.0 / 120, ModusAdaptiv},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.fall);
-        Optionsschirm t;
-        t.gespeichert(fall.gespeichert);
-        t.laeufe(fall.laeufe, 287);
-        t.z().lauf.LaufBeendet = 1;
-        t.regeln.oeffnen();
-        t.regeln.bildGewaehlt(t.pfad(fall.bild));
-        t.meldungen().clear();
-
-        EXPECT_TRUE(t.regeln.weiter());
-
-        EXPECT_TRUE(t.meldungen().isEmpty());
-        EXPECT_EQ(t.form.trainingGeoeffnet, 1);
-        const Optionen& o = t.o();
-        EXPECT_EQ(o.ZellenBreite, fall.zellenBreite);
-        EXPECT_EQ(o.ZellenHoehe, fall.zellenHoehe);
-        EXPECT_EQ(o.RandBreite, fall.randBreite);
-        EXPECT_EQ(o.RandHoehe, fall.randHoehe);
-        EXPECT_EQ(o.SollzeitModus, fall.modus);
-        EXPECT_EQ(t.z().lauf.AktuelleSollzeit, fall.anfang);
-        EXPECT_DOUBLE_EQ(t.z().lauf.ErfolgZuwachs, fall.zuwachs);
-        EXPECT_EQ(t.z().lauf.LaufBeendet, 0);
-        EXPECT_EQ(t.datei(), optionenKodieren(o));
-    }
-}
+    }),
+    NachName());
 
 TEST(Optionsregeln, WeiterNimmtDieTexteDerFelder) {
     Optionsschirm s;
@@ -476,82 +499,96 @@ TEST(Optionsregeln, WeiterNimmtDieTexteDerFelder) {
     EXPECT_DOUBLE_EQ(s.z().lauf.ErfolgZuwachs, 25.0 / 28);
 }
 
-TEST(Optionsregeln, OhneZahlInEinemFeldWirdNichtsAbgeleitet) {
-    const struct {
-        int16_t modus;
-        Feld leer;
-        bool fokus;  // the box is in view in this mode
-    } faelle[] = {
-        {ModusFix, Feld::Soll, true},
-        {ModusFix, Feld::ErfolgBeginn, false},
-        {ModusAdaptiv, Feld::Soll, false},
-        {ModusAdaptiv, Feld::Startwert, true},
-        {ModusAdaptivPlus, Feld::ErfolgEnde, false},
-        {ModusAdaptivPlus, Feld::Tol, true},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(testing::Message()
-                     << "Modus " << fall.modus << ", Feld " << static_cast<int>(fall.leer));
-        Optionsschirm t;
-        t.gespeichert([&fall](Optionen& o) { o.SollzeitModus = fall.modus; });
-        t.laeufe(fall.modus == ModusAdaptivPlus ? 1 : 0, 300);  // adaptiv stays adaptiv
-        t.regeln.oeffnen();
-        ASSERT_EQ(t.o().SollzeitModus, fall.modus);
-        const QByteArray vorher = t.datei();
-        const Optionen davor = t.o();
-        t.form.textSetzen(fall.leer, QString());
+struct LeeresFeld {
+    const char* name;  // of the test case
+    int16_t modus;
+    Feld leer;
+    bool fokus;  // the box is in view in this mode
+};
 
+class OhneZahlInEinemFeldWirdNichtsAbgeleitet : public ::testing::TestWithParam<LeeresFeld> {};
+
+TEST_P(OhneZahlInEinemFeldWirdNichtsAbgeleitet, Optionsregeln) {
+    const LeeresFeld& fall = GetParam();
+    Optionsschirm t;
+    t.gespeichert([&fall](Optionen& o) { o.SollzeitModus = fall.modus; });
+    t.laeufe(fall.modus == ModusAdaptivPlus ? 1 : 0, 300);  // adaptiv stays adaptiv
+    t.regeln.oeffnen();
+    ASSERT_EQ(t.o().SollzeitModus, fall.modus);
+    const QByteArray vorher = t.datei();
+    const Optionen davor = t.o();
+    t.form.textSetzen(fall.leer, QString());
+
+    EXPECT_FALSE(t.regeln.weiter());
+
+    EXPECT_EQ(t.meldungen(), QStringList{feldOhneZahl});
+    EXPECT_EQ(t.form.fokusFeld, fall.fokus ? std::optional<Feld>(fall.leer) : std::nullopt);
+    EXPECT_EQ(t.form.trainingGeoeffnet, 0);
+    EXPECT_EQ(t.o(), davor);
+    EXPECT_EQ(t.datei(), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OhneZahlInEinemFeldWirdNichtsAbgeleitet,
+                         ::testing::ValuesIn(std::vector<LeeresFeld>{
+                             {"Fix_Sollzeit", ModusFix, Feld::Soll, true},
+                             {"Fix_ErfolgBeginn_verdeckt", ModusFix, Feld::ErfolgBeginn, false},
+                             {"Adaptiv_Sollzeit_verdeckt", ModusAdaptiv, Feld::Soll, false},
+                             {"Adaptiv_Startwert", ModusAdaptiv, Feld::Startwert, true},
+                             {"AdaptivPlus_ErfolgEnde_verdeckt", ModusAdaptivPlus, Feld::ErfolgEnde,
+                              false},
+                             {"AdaptivPlus_Toleranz", ModusAdaptivPlus, Feld::Tol, true},
+                         }),
+                         NachName());
+
+struct ScheiterndesWeiter {
+    const char* name;
+    bool speicherbar;
+    bool training;
+};
+
+class ScheitertWeiterBleibenDatensatzUndLaufWieVorher
+    : public ::testing::TestWithParam<ScheiterndesWeiter> {};
+
+TEST_P(ScheitertWeiterBleibenDatensatzUndLaufWieVorher, Optionsregeln) {
+    const ScheiterndesWeiter& fall = GetParam();
+    Optionsschirm t;
+    t.regeln.oeffnen();
+    t.regeln.bildGewaehlt(t.pfad(breitBild));
+    t.meldungen().clear();
+    t.form.trainingMoeglich = fall.training;
+    if (!fall.speicherbar) {
+        // A folder where the file belongs: the settings cannot be written.
+        ASSERT_TRUE(QFile::remove(t.u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat")));
+        ASSERT_TRUE(QDir(t.u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat")));
+    }
+    t.z().lauf.LaufBeendet = 1;
+    t.z().lauf.AktuelleSollzeit = 123;
+    t.z().lauf.ErfolgZuwachs = 4.5;
+    const Optionen vorher = t.o();
+
+    // A second press derives from the square cell again, not from the first press's cell.
+    for (int druck = 0; druck < 2; ++druck) {
         EXPECT_FALSE(t.regeln.weiter());
-
-        EXPECT_EQ(t.meldungen(), QStringList{feldOhneZahl});
-        EXPECT_EQ(t.form.fokusFeld, fall.fokus ? std::optional<Feld>(fall.leer) : std::nullopt);
-        EXPECT_EQ(t.form.trainingGeoeffnet, 0);
-        EXPECT_EQ(t.o(), davor);
-        EXPECT_EQ(t.datei(), vorher);
+        EXPECT_EQ(t.o(), vorher);
+        EXPECT_EQ(t.z().lauf.LaufBeendet, 1);
+        EXPECT_EQ(t.z().lauf.AktuelleSollzeit, 123);
+        EXPECT_EQ(t.z().lauf.ErfolgZuwachs, 4.5);
+        if (fall.speicherbar) {
+            EXPECT_EQ(t.dateiInhalt().ZellenHoehe, 1280);
+        }
     }
+    EXPECT_EQ(t.meldungen(), fall.speicherbar
+                                 ? QStringList()
+                                 : (QStringList{nichtGespeichert(t.u, Dateifehler::KeineDatei),
+                                                nichtGespeichert(t.u, Dateifehler::KeineDatei)}));
+    EXPECT_EQ(t.form.trainingGeoeffnet, fall.speicherbar ? 2 : 0);
 }
 
-TEST(Optionsregeln, ScheitertWeiterBleibenDatensatzUndLaufWieVorher) {
-    const struct {
-        const char* fall;
-        bool speicherbar;
-        bool training;
-    } faelle[] = {
-        {"nicht gespeichert", false, true},
-        {"kein Trainingsbildschirm", true, false},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.fall);
-        Optionsschirm t;
-        t.regeln.oeffnen();
-        t.regeln.bildGewaehlt(t.pfad(breitBild));
-        t.meldungen().clear();
-        t.form.trainingMoeglich = fall.training;
-        if (!fall.speicherbar) {
-            // A folder where the file belongs: the settings cannot be written.
-            ASSERT_TRUE(QFile::remove(t.u.ordner() + QStringLiteral("/Daten/Anna_Opt.dat")));
-            ASSERT_TRUE(QDir(t.u.ordner()).mkpath(QStringLiteral("Daten/Anna_Opt.dat")));
-        }
-        t.z().lauf.LaufBeendet = 1;
-        t.z().lauf.AktuelleSollzeit = 123;
-        t.z().lauf.ErfolgZuwachs = 4.5;
-        const Optionen vorher = t.o();
+INSTANTIATE_TEST_SUITE_P(, ScheitertWeiterBleibenDatensatzUndLaufWieVorher,
+                         ::testing::ValuesIn(std::vector<ScheiterndesWeiter>{
+                             {"nicht gespeichert", false, true},
+                             {"kein Trainingsbildschirm", true, false},
+                         }),
+                         NachName());
 
-        // A second press derives from the square cell again, not from the first press's cell.
-        for (int druck = 0; druck < 2; ++druck) {
-            EXPECT_FALSE(t.regeln.weiter());
-            EXPECT_EQ(t.o(), vorher);
-            EXPECT_EQ(t.z().lauf.LaufBeendet, 1);
-            EXPECT_EQ(t.z().lauf.AktuelleSollzeit, 123);
-            EXPECT_EQ(t.z().lauf.ErfolgZuwachs, 4.5);
-            if (fall.speicherbar) {
-                EXPECT_EQ(t.dateiInhalt().ZellenHoehe, 1280);
-            }
-        }
-        EXPECT_EQ(t.meldungen(),
-                  fall.speicherbar ? QStringList()
-                                   : (QStringList{nichtGespeichert(t.u, Dateifehler::KeineDatei),
-                                                  nichtGespeichert(t.u, Dateifehler::KeineDatei)}));
-        EXPECT_EQ(t.form.trainingGeoeffnet, fall.speicherbar ? 2 : 0);
-    }
-}
+}  // namespace

@@ -14,8 +14,6 @@ QString bildGewaehlt(const QString& pfad) {
     return QStringLiteral("Gewähltes Bild: ") + pfad;
 }
 
-}  // namespace
-
 class BildTest : public OptionenTest {
 public:
     // A picture of 300 x 200 pixels outside the program's Bilder folder.
@@ -52,31 +50,66 @@ TEST_F(BildTest, DieAuswahlBeginntImOrdnerBilderMitDemBildfilter) {
     EXPECT_FALSE(element("picTemp")->isVisible());
 }
 
-TEST_F(BildTest, JedesAndereBildHatSeineGemessenenProportionen) {
-    const QString kopie = u.ordner() + QStringLiteral("/Orang-Kopie.bmp");
-    ASSERT_TRUE(QFile::copy(u.zustand->bilddatei(QStringLiteral("Orang.bmp")), kopie));
-    const struct {
-        QString pfad;
-        float verhaeltnis;
-    } faelle[] = {
-        {kopie, 230.0f / 256.0f},
-        {breitesBild(), 1.5f},
-        // a metafile of 1000 x 600 units at 576 per inch, drawn at 96 dots per inch
-        {QStringLiteral(QT_TESTCASE_SOURCEDIR "/../platform/data/tiny.wmf"), 166.0f / 100.0f},
-    };
+// A picture to choose, made in the test's program folder; empty where it could not be made.
+using Bildquelle = QString (*)(BildTest&);
+
+struct GemessenesBild {
+    const char* name;
+    Bildquelle pfad;
+    float verhaeltnis;
+};
+
+class JedesAndereBildHatSeineGemessenenProportionen
+    : public BildTest,
+      public ::testing::WithParamInterface<GemessenesBild> {};
+
+TEST_P(JedesAndereBildHatSeineGemessenenProportionen, Bildauswahl) {
+    const GemessenesBild& fall = GetParam();
+    const QString pfad = fall.pfad(*this);
+    ASSERT_FALSE(pfad.isEmpty());
     oeffnen();
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.pfad.toStdString());
-        u.dateiauswahl.naechsterPfad = fall.pfad;
-        klicken("cmdBildAuswählen");
-        EXPECT_EQ(u.zustand->Bildpfad, fall.pfad);
-        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
-        EXPECT_EQ(meldungen().last(), bildGewaehlt(fall.pfad));
-    }
+    u.dateiauswahl.naechsterPfad = pfad;
+    klicken("cmdBildAuswählen");
+    EXPECT_EQ(u.zustand->Bildpfad, pfad);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
+    EXPECT_EQ(meldungen().last(), bildGewaehlt(pfad));
 }
 
-TEST_F(BildTest, AbbrechenUndUnlesbareDateienAendernNichts) {
-    const QString kaputt = u.ordner() + QStringLiteral("/kaputt.bmp");
+INSTANTIATE_TEST_SUITE_P(
+    , JedesAndereBildHatSeineGemessenenProportionen,
+    ::testing::Values(
+        GemessenesBild{"Kopie_von_Orang",
+                       [](BildTest& test) {
+                           const QString kopie =
+                               test.u.ordner() + QStringLiteral("/Orang-Kopie.bmp");
+                           return QFile::copy(
+                                      test.u.zustand->bilddatei(QStringLiteral("Orang.bmp")), kopie)
+                                      ? kopie
+                                      : QString();
+                       },
+                       230.0f / 256.0f},
+        GemessenesBild{"breit", [](BildTest& test) { return test.breitesBild(); }, 1.5f},
+        // a metafile of 1000 x 600 units at 576 per inch, drawn at 96 dots per inch
+        GemessenesBild{"Metadatei",
+                       [](BildTest&) {
+                           return QStringLiteral(QT_TESTCASE_SOURCEDIR
+                                                 "/../platform/data/tiny.wmf");
+                       },
+                       166.0f / 100.0f}),
+    NachName());
+
+struct VerworfeneAuswahl {
+    const char* name;
+    Bildquelle auswahl;
+    int meldungen;
+};
+
+class AbbrechenUndUnlesbareDateienAendernNichts
+    : public BildTest,
+      public ::testing::WithParamInterface<VerworfeneAuswahl> {};
+
+TEST_P(AbbrechenUndUnlesbareDateienAendernNichts, Bildauswahl) {
+    const VerworfeneAuswahl& fall = GetParam();
     u.schreiben(QStringLiteral("kaputt.bmp"), QByteArray("BM kein Bild"));
     u.dateiauswahl.naechsterPfad = breitesBild();
     oeffnen();
@@ -86,29 +119,30 @@ TEST_F(BildTest, AbbrechenUndUnlesbareDateienAendernNichts) {
     const qint64 bild = vorschau();
     meldungen().clear();
 
-    const struct {
-        QString auswahl;
-        int meldungen;
-    } faelle[] = {
-        {QString(), 0},  // cancelled
-        {kaputt, 1},
-        {u.ordner() + QStringLiteral("/fehlt.gif"), 1},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.auswahl.toStdString());
-        meldungen().clear();
-        u.dateiauswahl.naechsterPfad = fall.auswahl;
-        klicken("cmdBildAuswählen");
-        EXPECT_EQ(meldungen().size(), fall.meldungen);
-        if (fall.meldungen > 0) {
-            EXPECT_TRUE(meldungen().first().contains(fall.auswahl));
-            EXPECT_TRUE(meldungen().first().contains(QStringLiteral("nicht als Bild")));
-        }
-        EXPECT_EQ(u.zustand->Bildpfad, pfad);
-        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.5f);
-        EXPECT_EQ(vorschau(), bild);
+    const QString auswahl = fall.auswahl(*this);
+    u.dateiauswahl.naechsterPfad = auswahl;
+    klicken("cmdBildAuswählen");
+    EXPECT_EQ(meldungen().size(), fall.meldungen);
+    if (fall.meldungen > 0) {
+        EXPECT_TRUE(meldungen().first().contains(auswahl));
+        EXPECT_TRUE(meldungen().first().contains(QStringLiteral("nicht als Bild")));
     }
+    EXPECT_EQ(u.zustand->Bildpfad, pfad);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, 1.5f);
+    EXPECT_EQ(vorschau(), bild);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , AbbrechenUndUnlesbareDateienAendernNichts,
+    ::testing::Values(
+        VerworfeneAuswahl{"abgebrochen", [](BildTest&) { return QString(); }, 0},
+        VerworfeneAuswahl{
+            "kaputt",
+            [](BildTest& test) { return test.u.ordner() + QStringLiteral("/kaputt.bmp"); }, 1},
+        VerworfeneAuswahl{
+            "fehlt", [](BildTest& test) { return test.u.ordner() + QStringLiteral("/fehlt.gif"); },
+            1}),
+    NachName());
 
 TEST_F(BildTest, EinGewaehltesBildGiltAuchBeimNaechstenOeffnen) {
     const QString breit = breitesBild();
@@ -134,7 +168,18 @@ TEST_F(BildTest, EinGewaehltesBildGiltAuchBeimNaechstenOeffnen) {
 // folder beside the data folder. The dialog starts at the stock pictures and offers both, under
 // names that tell them apart (its side bar shows folder names); only the stock folder's pictures
 // have fixed proportions.
-TEST_F(BildTest, InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest) {
+struct InstalliertesBild {
+    const char* name;
+    bool eigenes;  // from the user's own pictures, else from the stock ones
+    float verhaeltnis;
+};
+
+class InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest
+    : public BildTest,
+      public ::testing::WithParamInterface<InstalliertesBild> {};
+
+TEST_P(InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest, Bildauswahl) {
+    const InstalliertesBild& fall = GetParam();
     Ordnerlage& lage = u.zustand->ordner;
     const Ordnerlage installiert = ordnerlageBestimmen(
         u.ordner() + QStringLiteral("/P/bin"), u.ordner() + QStringLiteral("/xdg"), u.ordner());
@@ -151,22 +196,21 @@ TEST_F(BildTest, InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSin
     startschrittAusfuehren(*u.zustand, 15360, 11520, farbe3DHell());
     EXPECT_EQ(u.zustand->StandardBildpfad, lage.bilder + QStringLiteral("/Herzchen.bmp"));
 
-    const struct {
-        QString pfad;
-        float verhaeltnis;
-    } faelle[] = {
-        {lage.bilder + QStringLiteral("/Orang.bmp"), 0.9f},
-        {eigenerOrang, 230.0f / 256.0f},
-    };
+    const QString pfad = fall.eigenes ? eigenerOrang : lage.bilder + QStringLiteral("/Orang.bmp");
     oeffnen();
     EXPECT_FALSE(element<QLabel>("imgBildauswahl")->pixmap().isNull());
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.pfad.toStdString());
-        u.dateiauswahl.naechsterPfad = fall.pfad;
-        klicken("cmdBildAuswählen");
-        EXPECT_EQ(u.dateiauswahl.letzterStartordner, lage.bilder);
-        EXPECT_EQ(u.dateiauswahl.letzteSeitenleiste, (QStringList{lage.bilder, lage.eigeneBilder}));
-        EXPECT_EQ(u.zustand->Bildpfad, fall.pfad);
-        EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
-    }
+    u.dateiauswahl.naechsterPfad = pfad;
+    klicken("cmdBildAuswählen");
+    EXPECT_EQ(u.dateiauswahl.letzterStartordner, lage.bilder);
+    EXPECT_EQ(u.dateiauswahl.letzteSeitenleiste, (QStringList{lage.bilder, lage.eigeneBilder}));
+    EXPECT_EQ(u.zustand->Bildpfad, pfad);
+    EXPECT_FLOAT_EQ(u.zustand->Bildverhaeltnis, fall.verhaeltnis);
 }
+
+INSTANTIATE_TEST_SUITE_P(, InstalliertBietetDerDialogBeideOrdnerUndNurDieMitgeliefertenSindFest,
+                         ::testing::Values(InstalliertesBild{"mitgelieferter_Orang", false, 0.9f},
+                                           InstalliertesBild{"eigener_Orang", true,
+                                                             230.0f / 256.0f}),
+                         NachName());
+
+}  // namespace

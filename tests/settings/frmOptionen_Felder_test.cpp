@@ -22,8 +22,6 @@ void modusFix(Optionen& o) {
     o.SollzeitModus = ModusFix;
 }
 
-}  // namespace
-
 TEST_F(OptionenTest, NurZiffernErreichenEinFeld) {
     oeffnen();
     tippen("txtPausenMax", QStringLiteral("4x,5 -.0"));
@@ -54,27 +52,43 @@ TEST_F(OptionenTest, DerFokusMarkiertDenGanzenText) {
     EXPECT_EQ(box("txtTol")->selectedText(), QStringLiteral("110"));
 }
 
-TEST_F(OptionenTest, DieReihenFolgenDerAnzahlProReiheBeimTippen) {
+struct AnzahlProReihe {
+    const char* getippt;
+    const char* reihen;
+    int16_t zelle;
+};
+
+class DieReihenFolgenDerAnzahlProReiheBeimTippen
+    : public OptionenTest,
+      public ::testing::WithParamInterface<AnzahlProReihe> {};
+
+TEST_P(DieReihenFolgenDerAnzahlProReiheBeimTippen, Optionen) {
+    const AnzahlProReihe& fall = GetParam();
     oeffnen();
-    const struct {
-        const char* getippt;
-        const char* reihen;
-        int16_t zelle;
-    } faelle[] = {
-        // Int(11520 x 0.9 / 15360 x n); cell min(Int(15360 / (n + 1)), Int(10368 / (rows + 1)))
-        {"1", "1", 5184}, {"3", "1", 3840}, {"4", "2", 3072}, {"12", "8", 1152}, {"30", "20", 493},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.getippt);
-        tippen("txtAnzahlX", QString::fromLatin1(fall.getippt));
-        EXPECT_EQ(text("txtAnzahlY"), QString::fromLatin1(fall.reihen));
-        EXPECT_EQ(o().ZellenBreite, fall.zelle);
-        EXPECT_EQ(o().ZellenHoehe, fall.zelle);
-        box("txtAnzahlY")->setFocus();  // leaving with the product within 900
-        ereignisse();
-    }
+
+    tippen("txtAnzahlX", QString::fromLatin1(fall.getippt));
+    EXPECT_EQ(text("txtAnzahlY"), QString::fromLatin1(fall.reihen));
+    EXPECT_EQ(o().ZellenBreite, fall.zelle);
+    EXPECT_EQ(o().ZellenHoehe, fall.zelle);
+    box("txtAnzahlY")->setFocus();  // leaving with the product within 900
+    ereignisse();
+
     EXPECT_TRUE(meldungen().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , DieReihenFolgenDerAnzahlProReiheBeimTippen,
+    ::testing::ValuesIn(std::vector<AnzahlProReihe>{
+        // Int(11520 x 0.9 / 15360 x n); cell min(Int(15360 / (n + 1)), Int(10368 / (rows + 1)))
+        {"1", "1", 5184},
+        {"3", "1", 3840},
+        {"4", "2", 3072},
+        {"12", "8", 1152},
+        {"30", "20", 493},
+    }),
+    [](const ::testing::TestParamInfo<AnzahlProReihe>& fall) {
+        return std::string(fall.param.getippt) + "_pro_Reihe";
+    });
 
 TEST_F(OptionenTest, FuenfunddreissigProReiheWirdSofortAbgelehnt) {
     oeffnen();
@@ -90,29 +104,36 @@ TEST_F(OptionenTest, FuenfunddreissigProReiheWirdSofortAbgelehnt) {
     EXPECT_EQ(o().ZellenBreite, 1920);
 }
 
-TEST_F(OptionenTest, NullInEinemZaehlfeldWirdSofortAbgelehnt) {
-    const struct {
-        const char* box;
-        const QString& meldung;
-        const char* standard;
-    } faelle[] = {
-        {"txtAnzahlX", Text::zahl1bis30, "7"},
-        {"txtAnzahlY", Text::zahl1bis20, "4"},
-        {"txtAnzahlSeiten", Text::zahl, "1"},
-    };
+struct NullImZaehlfeld {
+    const char* box;
+    QString meldung;
+    const char* standard;
+};
+
+class NullInEinemZaehlfeldWirdSofortAbgelehnt
+    : public OptionenTest,
+      public ::testing::WithParamInterface<NullImZaehlfeld> {};
+
+TEST_P(NullInEinemZaehlfeldWirdSofortAbgelehnt, Optionen) {
+    const NullImZaehlfeld& fall = GetParam();
     oeffnen();
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.box);
-        meldungen().clear();
-        tippen(fall.box, QStringLiteral("0"));
-        EXPECT_EQ(meldungen(), QStringList{fall.meldung});
-        EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.standard));
-        ereignisse();
-    }
+    tippen(fall.box, QStringLiteral("0"));
+    EXPECT_EQ(meldungen(), QStringList{fall.meldung});
+    EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.standard));
+    ereignisse();
+
     EXPECT_EQ(o().AnzahlX, 7);
     EXPECT_EQ(o().AnzahlY, 4);
     EXPECT_EQ(o().AnzahlSeiten, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, NullInEinemZaehlfeldWirdSofortAbgelehnt,
+                         ::testing::ValuesIn(std::vector<NullImZaehlfeld>{
+                             {"txtAnzahlX", Text::zahl1bis30, "7"},
+                             {"txtAnzahlY", Text::zahl1bis20, "4"},
+                             {"txtAnzahlSeiten", Text::zahl, "1"},
+                         }),
+                         NachBox());
 
 class OptionenTest5zu4 : public OptionenTest {
 public:
@@ -128,35 +149,44 @@ TEST_F(OptionenTest5zu4, AbgeleiteteReihenUeberZwanzigWerdenAbgelehnt) {
     EXPECT_EQ(o().AnzahlY, 4);
 }
 
-TEST_F(OptionenTest, MehrAls900ReizeWerdenBeimVerlassenJedesZaehlfeldsAbgelehnt) {
+struct MehrAls900Reize {
+    const char* box;
+    const char* danach;  // per row, rows, pages
+};
+
+class MehrAls900ReizeWerdenBeimVerlassenJedesZaehlfeldsAbgelehnt
+    : public OptionenTest,
+      public ::testing::WithParamInterface<MehrAls900Reize> {};
+
+TEST_P(MehrAls900ReizeWerdenBeimVerlassenJedesZaehlfeldsAbgelehnt, Optionen) {
+    const MehrAls900Reize& fall = GetParam();
     gespeichert([](Optionen& o) {
         o.AnzahlX = 30;
         o.AnzahlY = 20;
         o.AnzahlSeiten = 2;
     });
-    const struct {
-        const char* box;
-        const char* danach;  // per row, rows, pages
-    } faelle[] = {
-        {"txtAnzahlX", "7 4 2"},  // 7 per row derive 4 rows again
-        {"txtAnzahlY", "30 4 2"},
-        {"txtAnzahlSeiten", "30 20 1"},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.box);
-        oeffnen();
-        meldungen().clear();
-        box(fall.box)->setFocus();
-        verlassen(fall.box);
-        EXPECT_EQ(meldungen(), QStringList{Text::hoechstens900});
-        EXPECT_EQ(QStringList({text("txtAnzahlX"), text("txtAnzahlY"), text("txtAnzahlSeiten")})
-                      .join(' '),
-                  QString::fromLatin1(fall.danach));
-        EXPECT_EQ(QString("%1 %2 %3").arg(o().AnzahlX).arg(o().AnzahlY).arg(o().AnzahlSeiten),
-                  QString::fromLatin1(fall.danach));
-        EXPECT_EQ(fokus(), box(fall.box));
-    }
+
+    oeffnen();
+    meldungen().clear();
+    box(fall.box)->setFocus();
+    verlassen(fall.box);
+    EXPECT_EQ(meldungen(), QStringList{Text::hoechstens900});
+    EXPECT_EQ(
+        QStringList({text("txtAnzahlX"), text("txtAnzahlY"), text("txtAnzahlSeiten")}).join(' '),
+        QString::fromLatin1(fall.danach));
+    EXPECT_EQ(QString("%1 %2 %3").arg(o().AnzahlX).arg(o().AnzahlY).arg(o().AnzahlSeiten),
+              QString::fromLatin1(fall.danach));
+    EXPECT_EQ(fokus(), box(fall.box));
 }
+
+INSTANTIATE_TEST_SUITE_P(, MehrAls900ReizeWerdenBeimVerlassenJedesZaehlfeldsAbgelehnt,
+                         ::testing::ValuesIn(std::vector<MehrAls900Reize>{
+                             // 7 per row derive 4 rows again
+                             {"txtAnzahlX", "7 4 2"},
+                             {"txtAnzahlY", "30 4 2"},
+                             {"txtAnzahlSeiten", "30 20 1"},
+                         }),
+                         NachBox());
 
 TEST_F(OptionenTest, ZuVieleSeitenHaltenDenFokusBisDieReiheKurzGenugIst) {
     gespeichert([](Optionen& o) { o.AnzahlSeiten = 200; });  // 7 x 4 x 200 = 5600
@@ -216,30 +246,38 @@ TEST_F(OptionenTest, ToleranzNichtUnterDerSollzeitWirdImModusFixAbgelehnt) {
     EXPECT_EQ(fokus(), box("txtTol"));
 }
 
-TEST_F(OptionenTest, InDenAdaptivenModiSindHoechstens160Erlaubt) {
+class InDenAdaptivenModiSindHoechstens160Erlaubt : public OptionenTest,
+                                                   public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(InDenAdaptivenModiSindHoechstens160Erlaubt, Toleranz) {
+    const int16_t modus = GetParam();
     laeufe(1, 300);
-    for (const int16_t modus : {ModusAdaptiv, ModusAdaptivPlus}) {
-        SCOPED_TRACE(modus);
-        gespeichert([modus](Optionen& o) { o.SollzeitModus = modus; });
-        oeffnen();
-        if (modus == ModusAdaptiv)
-            klicken("optAdaptiv1");  // a stored run opens adaptiv +
-        ASSERT_EQ(o().SollzeitModus, modus);
-        meldungen().clear();
+    gespeichert([modus](Optionen& o) { o.SollzeitModus = modus; });
+    oeffnen();
+    if (modus == ModusAdaptiv)
+        klicken("optAdaptiv1");  // a stored run opens adaptiv +
+    ASSERT_EQ(o().SollzeitModus, modus);
+    meldungen().clear();
 
-        tippen("txtTol", QStringLiteral("161"));
-        EXPECT_EQ(meldungen(), QStringList{toleranzAdaptiv});
-        EXPECT_EQ(text("txtTol"), QStringLiteral("110"));
-        EXPECT_EQ(o().Toleranz, 110);
+    tippen("txtTol", QStringLiteral("161"));
+    EXPECT_EQ(meldungen(), QStringList{toleranzAdaptiv});
+    EXPECT_EQ(text("txtTol"), QStringLiteral("110"));
+    EXPECT_EQ(o().Toleranz, 110);
 
-        ereignisse();
-        box("txtTol")->selectAll();
-        QTest::keyClicks(box("txtTol"), QStringLiteral("160"));
-        verlassen("txtTol");
-        EXPECT_EQ(meldungen().size(), 1);
-        EXPECT_EQ(o().Toleranz, 160);
-    }
+    ereignisse();
+    box("txtTol")->selectAll();
+    QTest::keyClicks(box("txtTol"), QStringLiteral("160"));
+    verlassen("txtTol");
+    EXPECT_EQ(meldungen().size(), 1);
+    EXPECT_EQ(o().Toleranz, 160);
 }
+
+INSTANTIATE_TEST_SUITE_P(, InDenAdaptivenModiSindHoechstens160Erlaubt,
+                         ::testing::Values(int16_t{ModusAdaptiv}, int16_t{ModusAdaptivPlus}),
+                         [](const ::testing::TestParamInfo<int16_t>& fall) {
+                             return std::string(fall.param == ModusAdaptiv ? "Adaptiv"
+                                                                           : "AdaptivPlus");
+                         });
 
 TEST_F(OptionenTest, SollzeitGleichDerToleranzWirdBeimVerlassenAbgelehnt) {
     gespeichert(modusFix);
@@ -261,70 +299,87 @@ TEST_F(OptionenTest, SollzeitGleichDerToleranzWirdBeimVerlassenAbgelehnt) {
     EXPECT_EQ(fokus(), box("txtSoll"));
 }
 
-TEST_F(OptionenTest, ErfolgswahrscheinlichkeitenHabenIhreGrenzen) {
-    const struct {
-        const char* box;
-        const char* getippt;
-        int sofort;  // messages while typing
-        int danach;  // messages after leaving
-        const char* text;
-        const QString& meldung;
-    } faelle[] = {
-        {"txtErfolgBeginn", "100", 1, 1, "50", erfolg99},
-        {"txtErfolgBeginn", "9", 0, 1, "50", erfolg99},
-        {"txtErfolgBeginn", "99", 0, 0, "99", erfolg99},
-        {"txtErfolgEnde", "100", 0, 0, "100", erfolg100},
-        {"txtErfolgEnde", "101", 1, 1, "95", erfolg100},
-        {"txtErfolgEnde", "10", 0, 0, "10", erfolg100},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(std::string(fall.box) + " " + fall.getippt);
-        oeffnen();
-        meldungen().clear();
-        tippen(fall.box, QString::fromLatin1(fall.getippt));
-        EXPECT_EQ(meldungen().size(), fall.sofort);
-        verlassen(fall.box);
-        EXPECT_EQ(meldungen().size(), fall.danach);
-        if (fall.danach > 0) {
-            EXPECT_EQ(meldungen().last(), fall.meldung);
-        }
-        EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.text));
+struct Erfolgswahrscheinlichkeit {
+    const char* box;
+    const char* getippt;
+    int sofort;  // messages while typing
+    int danach;  // messages after leaving
+    const char* text;
+    QString meldung;
+};
+
+class ErfolgswahrscheinlichkeitenHabenIhreGrenzen
+    : public OptionenTest,
+      public ::testing::WithParamInterface<Erfolgswahrscheinlichkeit> {};
+
+TEST_P(ErfolgswahrscheinlichkeitenHabenIhreGrenzen, Optionen) {
+    const Erfolgswahrscheinlichkeit& fall = GetParam();
+    oeffnen();
+    meldungen().clear();
+    tippen(fall.box, QString::fromLatin1(fall.getippt));
+    EXPECT_EQ(meldungen().size(), fall.sofort);
+    verlassen(fall.box);
+    EXPECT_EQ(meldungen().size(), fall.danach);
+    if (fall.danach > 0) {
+        EXPECT_EQ(meldungen().last(), fall.meldung);
     }
+    EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.text));
 }
 
-TEST_F(OptionenTest, EinFehlerImPausenverhaeltnisSetztBeideGrenzenZurueck) {
-    const struct {
-        const char* box;
-        const char* getippt;
-        const char* meldungsanfang;
-    } faelle[] = {
-        {"txtPausenMin", "4000",
-         "Der Wert für die minimale Pausendauer darf den Wert für die "
-         "maximale Pausendauer nicht überschreiten."},
-        {"txtPausenMax", "1000",
-         "Der Wert für die maximale Pausendauer darf den Wert für die "
-         "minimale Pausendauer nicht unterschreiten."},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.box);
-        gespeichert([](Optionen& o) {
-            o.PauseMax = 2500;
-            o.PauseMin = 2000;
-        });
-        oeffnen();
-        meldungen().clear();
-        eingeben(fall.box, QString::fromLatin1(fall.getippt));
-        ASSERT_EQ(meldungen().size(), 1);
-        EXPECT_TRUE(meldungen().first().startsWith(QString::fromUtf8(fall.meldungsanfang)));
-        EXPECT_TRUE(meldungen().first().endsWith(QStringLiteral(
-            "Bitte ändern Sie entsprechend den Wert für die minimale bzw. maximale Pausendauer.")));
-        EXPECT_EQ(text("txtPausenMax"), QStringLiteral("3000"));
-        EXPECT_EQ(text("txtPausenMin"), QStringLiteral("1500"));
-        EXPECT_EQ(o().PauseMax, 3000.0f);
-        EXPECT_EQ(o().PauseMin, 1500.0f);
-        EXPECT_EQ(fokus(), box(fall.box));
-    }
+INSTANTIATE_TEST_SUITE_P(, ErfolgswahrscheinlichkeitenHabenIhreGrenzen,
+                         ::testing::ValuesIn(std::vector<Erfolgswahrscheinlichkeit>{
+                             {"txtErfolgBeginn", "100", 1, 1, "50", erfolg99},
+                             {"txtErfolgBeginn", "9", 0, 1, "50", erfolg99},
+                             {"txtErfolgBeginn", "99", 0, 0, "99", erfolg99},
+                             {"txtErfolgEnde", "100", 0, 0, "100", erfolg100},
+                             {"txtErfolgEnde", "101", 1, 1, "95", erfolg100},
+                             {"txtErfolgEnde", "10", 0, 0, "10", erfolg100},
+                         }),
+                         [](const ::testing::TestParamInfo<Erfolgswahrscheinlichkeit>& fall) {
+                             return fallname(std::string(fall.param.box) + " " +
+                                             fall.param.getippt);
+                         });
+
+struct Pausenverhaeltnis {
+    const char* box;
+    const char* getippt;
+    const char* meldungsanfang;
+};
+
+class EinFehlerImPausenverhaeltnisSetztBeideGrenzenZurueck
+    : public OptionenTest,
+      public ::testing::WithParamInterface<Pausenverhaeltnis> {};
+
+TEST_P(EinFehlerImPausenverhaeltnisSetztBeideGrenzenZurueck, Optionen) {
+    const Pausenverhaeltnis& fall = GetParam();
+    gespeichert([](Optionen& o) {
+        o.PauseMax = 2500;
+        o.PauseMin = 2000;
+    });
+    oeffnen();
+    meldungen().clear();
+    eingeben(fall.box, QString::fromLatin1(fall.getippt));
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen().first().startsWith(QString::fromUtf8(fall.meldungsanfang)));
+    EXPECT_TRUE(meldungen().first().endsWith(QStringLiteral(
+        "Bitte ändern Sie entsprechend den Wert für die minimale bzw. maximale Pausendauer.")));
+    EXPECT_EQ(text("txtPausenMax"), QStringLiteral("3000"));
+    EXPECT_EQ(text("txtPausenMin"), QStringLiteral("1500"));
+    EXPECT_EQ(o().PauseMax, 3000.0f);
+    EXPECT_EQ(o().PauseMin, 1500.0f);
+    EXPECT_EQ(fokus(), box(fall.box));
 }
+
+INSTANTIATE_TEST_SUITE_P(, EinFehlerImPausenverhaeltnisSetztBeideGrenzenZurueck,
+                         ::testing::ValuesIn(std::vector<Pausenverhaeltnis>{
+                             {"txtPausenMin", "4000",
+                              "Der Wert für die minimale Pausendauer darf den Wert für die "
+                              "maximale Pausendauer nicht überschreiten."},
+                             {"txtPausenMax", "1000",
+                              "Der Wert für die maximale Pausendauer darf den Wert für die "
+                              "minimale Pausendauer nicht unterschreiten."},
+                         }),
+                         NachBox());
 
 TEST_F(OptionenTest, PauseZwischenZeilenHoechstensZehnSekunden) {
     oeffnen();
@@ -338,14 +393,40 @@ TEST_F(OptionenTest, PauseZwischenZeilenHoechstensZehnSekunden) {
     EXPECT_EQ(o().PauseZwischenZeilen, 2000);
 }
 
-TEST_F(OptionenTest, ZahlenDieNichtInsFeldPassenLaufenNieUeber) {
+struct ZuGrosseZahl {
+    const char* box;
+    const char* getippt;
+    QString meldung;
+    const char* text;
+};
+
+class ZahlenDieNichtInsFeldPassenLaufenNieUeber
+    : public OptionenTest,
+      public ::testing::WithParamInterface<ZuGrosseZahl> {};
+
+TEST_P(ZahlenDieNichtInsFeldPassenLaufenNieUeber, Optionen) {
+    const ZuGrosseZahl& fall = GetParam();
     gespeichert(modusFix);
-    const struct {
-        const char* box;
-        const char* getippt;
-        const QString& meldung;
-        const char* text;
-    } faelle[] = {
+
+    oeffnen();
+    meldungen().clear();
+    tippen(fall.box, QString::fromLatin1(fall.getippt));
+    ASSERT_FALSE(meldungen().isEmpty());
+    EXPECT_EQ(meldungen().last(), fall.meldung);
+    EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.text));
+    ereignisse();
+    verlassen(fall.box);
+
+    EXPECT_EQ(o().AnzahlSeiten, 1);
+    EXPECT_EQ(o().PauseZwischenZeilen, 2000);
+    EXPECT_EQ(o().Toleranz, 110);
+    EXPECT_EQ(o().Sollzeit, 350);
+    EXPECT_EQ(o().PauseMax, 3000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ZahlenDieNichtInsFeldPassenLaufenNieUeber,
+    ::testing::ValuesIn(std::vector<ZuGrosseZahl>{
         {"txtAnzahlSeiten", "99999", Text::zuGross, "1"},
         {"txtPauseZwischenZeilen", "3000000000", zeilenpause10000, "2000"},
         {"txtTol", "40000", Text::zuGross, "110"},
@@ -354,31 +435,46 @@ TEST_F(OptionenTest, ZahlenDieNichtInsFeldPassenLaufenNieUeber) {
          QStringLiteral("Der Wert für die maximale Pausendauer darf 60000 nicht überschreiten (= "
                         "60 Sekunden)."),
          "3000"},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.box);
-        oeffnen();
-        meldungen().clear();
-        tippen(fall.box, QString::fromLatin1(fall.getippt));
-        ASSERT_FALSE(meldungen().isEmpty());
-        EXPECT_EQ(meldungen().last(), fall.meldung);
-        EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.text));
-        ereignisse();
-        verlassen(fall.box);
+    }),
+    NachBox());
+
+struct LeeresFeld {
+    const char* box;
+    const char* meldung;
+    const char* standard;
+};
+
+class LeereFelderWerdenBeimVerlassenAbgelehnt : public OptionenTest,
+                                                public ::testing::WithParamInterface<LeeresFeld> {};
+
+TEST_P(LeereFelderWerdenBeimVerlassenAbgelehnt, Optionen) {
+    const LeeresFeld& fall = GetParam();
+    gespeichert([](Optionen& o) {
+        o.Startwert = 400;
+        o.ErfolgBeginn = 60;
+    });
+    oeffnen();
+    if (QLatin1String(fall.box) == QLatin1String("txtSoll"))
+        klicken("optFix");
+    meldungen().clear();
+    leeren(fall.box);
+    EXPECT_TRUE(meldungen().isEmpty());  // an empty text is no value yet
+    verlassen(fall.box);
+    EXPECT_EQ(meldungen(), QStringList{QString::fromUtf8(fall.meldung)});
+    EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.standard));
+    EXPECT_EQ(fokus(), box(fall.box));
+    // The record holds the restored value too, not the stored one.
+    if (QLatin1String(fall.box) == QLatin1String("txtStartwert")) {
+        EXPECT_EQ(o().Startwert, 350.0f);
     }
-    EXPECT_EQ(o().AnzahlSeiten, 1);
-    EXPECT_EQ(o().PauseZwischenZeilen, 2000);
-    EXPECT_EQ(o().Toleranz, 110);
-    EXPECT_EQ(o().Sollzeit, 350);
-    EXPECT_EQ(o().PauseMax, 3000.0f);
+    if (QLatin1String(fall.box) == QLatin1String("txtErfolgBeginn")) {
+        EXPECT_EQ(o().ErfolgBeginn, 50);
+    }
 }
 
-TEST_F(OptionenTest, LeereFelderWerdenBeimVerlassenAbgelehnt) {
-    const struct {
-        const char* box;
-        const char* meldung;
-        const char* standard;
-    } faelle[] = {
+INSTANTIATE_TEST_SUITE_P(
+    , LeereFelderWerdenBeimVerlassenAbgelehnt,
+    ::testing::ValuesIn(std::vector<LeeresFeld>{
         {"txtAnzahlX", "Bitte geben Sie eine Zahl zwischen 1 und 30 ein.", "7"},
         {"txtAnzahlY", "Bitte geben Sie eine Zahl zwischen 1 und 20 ein.", "4"},
         {"txtAnzahlSeiten", "Bitte geben Sie eine Zahl ein.", "1"},
@@ -406,27 +502,8 @@ TEST_F(OptionenTest, LeereFelderWerdenBeimVerlassenAbgelehnt) {
          "Bitte geben Sie einen Prozentwert als Erfolgswahrscheinlichkeit gegen Ende der Übung an.",
          "95"},
         {"txtSoll", "Bitte geben Sie einen Sollwert an.", "350"},
-    };
-    gespeichert([](Optionen& o) {
-        o.Startwert = 400;
-        o.ErfolgBeginn = 60;
-    });
-    oeffnen();
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.box);
-        if (QLatin1String(fall.box) == QLatin1String("txtSoll"))
-            klicken("optFix");
-        meldungen().clear();
-        leeren(fall.box);
-        EXPECT_TRUE(meldungen().isEmpty());  // an empty text is no value yet
-        verlassen(fall.box);
-        EXPECT_EQ(meldungen(), QStringList{QString::fromUtf8(fall.meldung)});
-        EXPECT_EQ(text(fall.box), QString::fromLatin1(fall.standard));
-        EXPECT_EQ(fokus(), box(fall.box));
-    }
-    EXPECT_EQ(o().Startwert, 350.0f);
-    EXPECT_EQ(o().ErfolgBeginn, 50);
-}
+    }),
+    NachBox());
 
 TEST_F(OptionenTest, EinKnopfDessenDruckEinePruefungScheiternLiessWirktNicht) {
     oeffnen();
@@ -471,3 +548,5 @@ TEST_F(OptionenTest, DerStartwertImDatensatzFolgtAuchDerSollzeitGleichemText) {
     klicken("cmdClose");
     EXPECT_EQ(o().Startwert, 350.0f);
 }
+
+}  // namespace

@@ -7,59 +7,68 @@ const QString nurAnzeige = QStringLiteral(
     "Wenn Sie selbst eine bestimmte Sollzeit einzustellen möchten, wählen Sie "
     "bitte den Modus mit fixer Sollzeit!");
 
-}  // namespace
+// Per element: shown (or enabled, for labels) in fix, adaptiv, adaptiv +.
+const struct {
+    const char* element;
+    const char* maske;  // nullptr for labels, which are disabled instead of hidden
+    bool fix, adaptiv, adaptivPlus;
+} tabelle[] = {
+    {"txtSoll", "txtSollMask", true, false, false},
+    {"lblStartwert", nullptr, false, true, false},
+    {"txtStartwert", "txtStartwertMask", false, true, false},
+    {"lblErfolgsentwicklung", nullptr, false, true, false},
+    {"lblErfolgBeginn", nullptr, false, true, false},
+    {"lblErfolgEnde", nullptr, false, true, false},
+    {"txtErfolgBeginn", "txtErfolgBeginnMask", false, true, false},
+    {"txtErfolgEnde", "txtErfolgEndeMask", false, true, false},
+    {"txtAdaptiv2", "txtAdaptiv2Mask", false, false, true},
+    {"txtTol", nullptr, true, true, true},
+    {"lblTol", nullptr, true, true, true},
+};
 
-TEST_F(OptionenTest, JederModusZeigtSeineFelderUndVerdecktDieAnderen) {
+struct Modus {
+    const char* option;
+    int16_t modus;
+};
+
+class JederModusZeigtSeineFelderUndVerdecktDieAnderen
+    : public OptionenTest,
+      public ::testing::WithParamInterface<Modus> {};
+
+TEST_P(JederModusZeigtSeineFelderUndVerdecktDieAnderen, Optionen) {
+    const Modus& m = GetParam();
     laeufe(1, 300);
     oeffnen();
-    // Per element: shown (or enabled, for labels) in fix, adaptiv, adaptiv +.
-    const struct {
-        const char* element;
-        const char* maske;  // nullptr for labels, which are disabled instead of hidden
-        bool fix, adaptiv, adaptivPlus;
-    } tabelle[] = {
-        {"txtSoll", "txtSollMask", true, false, false},
-        {"lblStartwert", nullptr, false, true, false},
-        {"txtStartwert", "txtStartwertMask", false, true, false},
-        {"lblErfolgsentwicklung", nullptr, false, true, false},
-        {"lblErfolgBeginn", nullptr, false, true, false},
-        {"lblErfolgEnde", nullptr, false, true, false},
-        {"txtErfolgBeginn", "txtErfolgBeginnMask", false, true, false},
-        {"txtErfolgEnde", "txtErfolgEndeMask", false, true, false},
-        {"txtAdaptiv2", "txtAdaptiv2Mask", false, false, true},
-        {"txtTol", nullptr, true, true, true},
-        {"lblTol", nullptr, true, true, true},
-    };
-    const struct {
-        const char* option;
-        int16_t modus;
-    } modi[] = {
-        {"optFix", ModusFix}, {"optAdaptiv1", ModusAdaptiv}, {"optAdaptiv2", ModusAdaptivPlus}};
-    for (const auto& m : modi) {
-        SCOPED_TRACE(m.option);
-        klicken(m.option);
-        EXPECT_EQ(o().SollzeitModus, m.modus);
-        for (const auto& zeile : tabelle) {
-            SCOPED_TRACE(zeile.element);
-            const bool an = m.modus == ModusFix       ? zeile.fix
-                            : m.modus == ModusAdaptiv ? zeile.adaptiv
-                                                      : zeile.adaptivPlus;
-            QWidget* w = element(zeile.element);
-            if (zeile.maske) {
-                EXPECT_EQ(w->isVisible(), an);
-                QWidget* maske = element(zeile.maske);
-                EXPECT_EQ(maske->isVisible(), !an);
-                EXPECT_FALSE(maske->isEnabled());
-                EXPECT_EQ(maske->geometry(), w->geometry());
-                EXPECT_EQ(element<QLineEdit>(zeile.maske)->text(), QStringLiteral("***"));
-            } else {
-                EXPECT_TRUE(w->isVisible());
-                EXPECT_EQ(w->isEnabled(), an);
-            }
+    klicken(m.option);
+    EXPECT_EQ(o().SollzeitModus, m.modus);
+    for (const auto& zeile : tabelle) {
+        SCOPED_TRACE(zeile.element);
+        const bool an = m.modus == ModusFix       ? zeile.fix
+                        : m.modus == ModusAdaptiv ? zeile.adaptiv
+                                                  : zeile.adaptivPlus;
+        QWidget* w = element(zeile.element);
+        if (zeile.maske) {
+            EXPECT_EQ(w->isVisible(), an);
+            QWidget* maske = element(zeile.maske);
+            EXPECT_EQ(maske->isVisible(), !an);
+            EXPECT_FALSE(maske->isEnabled());
+            EXPECT_EQ(maske->geometry(), w->geometry());
+            EXPECT_EQ(element<QLineEdit>(zeile.maske)->text(), QStringLiteral("***"));
+        } else {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->isEnabled(), an);
         }
     }
     EXPECT_TRUE(meldungen().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(, JederModusZeigtSeineFelderUndVerdecktDieAnderen,
+                         ::testing::Values(Modus{"optFix", ModusFix},
+                                           Modus{"optAdaptiv1", ModusAdaptiv},
+                                           Modus{"optAdaptiv2", ModusAdaptivPlus}),
+                         [](const ::testing::TestParamInfo<Modus>& fall) {
+                             return std::string(fall.param.option);
+                         });
 
 TEST_F(OptionenTest, GespeichertesAdaptivPlusOhneLaufFaelltAufAdaptivZurueck) {
     gespeichert([](Optionen& o) { o.SollzeitModus = ModusAdaptivPlus; });
@@ -153,3 +162,5 @@ TEST_F(OptionenTest, EineImModusFixAngenommeneToleranzBleibtBeimModuswechsel) {
     EXPECT_EQ(meldungen().size(), 2);
     EXPECT_EQ(o().Toleranz, 110);
 }
+
+}  // namespace

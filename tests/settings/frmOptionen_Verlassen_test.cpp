@@ -5,48 +5,65 @@
 
 #include "tests/settings/OptionenTestbasis.h"
 
-TEST_F(OptionenTest, WeiterFormtDieZelleNachDemBild) {
+namespace {
+
+struct Zellenform {
+    const char* name;
+    QString (*bild)(OptionenTest&);  // the picture chosen; empty: the heart
+    int16_t breite, hoehe, randBreite, randHoehe;
+};
+
+class WeiterFormtDieZelleNachDemBild : public OptionenTest,
+                                       public ::testing::WithParamInterface<Zellenform> {};
+
+TEST_P(WeiterFormtDieZelleNachDemBild, Optionen) {
+    const Zellenform& fall = GetParam();
     const QString breit = u.ordner() + QStringLiteral("/breit.jpg");
-    QImage bild(300, 200, QImage::Format_RGB32);
-    bild.fill(Qt::yellow);
-    ASSERT_TRUE(bild.save(breit, "JPEG"));
+    QImage bildDatei(300, 200, QImage::Format_RGB32);
+    bildDatei.fill(Qt::yellow);
+    ASSERT_TRUE(bildDatei.save(breit, "JPEG"));
 
-    const struct {
-        QString bild;
-        int16_t breite, hoehe, randBreite, randHoehe;
-    } faelle[] = {
-        {QString(), 1920, 1920, 213, 213},  // the heart
-        {u.zustand->bilddatei(QStringLiteral("Orang.bmp")), 1728, 1920, 192, 213},
-        {breit, 1920, 1280, 213, 142},
-    };
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.bild.toStdString());
-        u.navigator.ziele.clear();
-        u.zustand->lauf.LaufBeendet = 1;
-        oeffnen();
-        if (!fall.bild.isEmpty()) {
-            u.dateiauswahl.naechsterPfad = fall.bild;
-            klicken("cmdBildAuswählen");
-        }
-        klicken("cmdVonOptionenZuTraining");
-
-        EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Uebung});
-        EXPECT_TRUE(bildschirm.isNull() || !bildschirm->isVisible());
-        const Optionen& o = u.zustand->optionen;
-        EXPECT_EQ(o.ZellenBreite, fall.breite);
-        EXPECT_EQ(o.ZellenHoehe, fall.hoehe);
-        EXPECT_EQ(o.RandBreite, fall.randBreite);
-        EXPECT_EQ(o.RandHoehe, fall.randHoehe);
-        const Optionen gespeichert = dateiInhalt();
-        EXPECT_EQ(gespeichert.ZellenBreite, fall.breite);
-        EXPECT_EQ(gespeichert.ZellenHoehe, fall.hoehe);
-        EXPECT_EQ(gespeichert.RandBreite, fall.randBreite);
-        EXPECT_EQ(datei().mid(72, 2), optionenKodieren(o).mid(72, 2));  // RandHoehe
-        EXPECT_EQ(u.zustand->lauf.LaufBeendet, 0);
-        EXPECT_EQ(u.zustand->lauf.AktuelleSollzeit, 350.0);
-        EXPECT_DOUBLE_EQ(u.zustand->lauf.ErfolgZuwachs, 45.0 / 28.0);
+    const QString bild = fall.bild(*this);
+    u.zustand->lauf.LaufBeendet = 1;
+    oeffnen();
+    if (!bild.isEmpty()) {
+        u.dateiauswahl.naechsterPfad = bild;
+        klicken("cmdBildAuswählen");
     }
+    klicken("cmdVonOptionenZuTraining");
+
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Uebung});
+    EXPECT_TRUE(bildschirm.isNull() || !bildschirm->isVisible());
+    const Optionen& o = u.zustand->optionen;
+    EXPECT_EQ(o.ZellenBreite, fall.breite);
+    EXPECT_EQ(o.ZellenHoehe, fall.hoehe);
+    EXPECT_EQ(o.RandBreite, fall.randBreite);
+    EXPECT_EQ(o.RandHoehe, fall.randHoehe);
+    const Optionen gespeichert = dateiInhalt();
+    EXPECT_EQ(gespeichert.ZellenBreite, fall.breite);
+    EXPECT_EQ(gespeichert.ZellenHoehe, fall.hoehe);
+    EXPECT_EQ(gespeichert.RandBreite, fall.randBreite);
+    EXPECT_EQ(datei().mid(72, 2), optionenKodieren(o).mid(72, 2));  // RandHoehe
+    EXPECT_EQ(u.zustand->lauf.LaufBeendet, 0);
+    EXPECT_EQ(u.zustand->lauf.AktuelleSollzeit, 350.0);
+    EXPECT_DOUBLE_EQ(u.zustand->lauf.ErfolgZuwachs, 45.0 / 28.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , WeiterFormtDieZelleNachDemBild,
+    ::testing::Values(Zellenform{"Herz", [](OptionenTest&) { return QString(); }, 1920, 1920, 213,
+                                 213},
+                      Zellenform{"Orang",
+                                 [](OptionenTest& test) {
+                                     return test.u.zustand->bilddatei(QStringLiteral("Orang.bmp"));
+                                 },
+                                 1728, 1920, 192, 213},
+                      Zellenform{"breit",
+                                 [](OptionenTest& test) {
+                                     return test.u.ordner() + QStringLiteral("/breit.jpg");
+                                 },
+                                 1920, 1280, 213, 142}),
+    NachName());
 
 TEST_F(OptionenTest, WeiterNimmtDieWerteDerFelder) {
     gespeichert([](Optionen& o) {
@@ -82,32 +99,40 @@ TEST_F(OptionenTest, WeiterNimmtDieWerteDerFelder) {
     EXPECT_EQ(d.ErfolgEnde, 60);
 }
 
-TEST_F(OptionenTest, DieAnfangssollzeitFolgtDemModus) {
-    const struct {
-        int16_t gespeicherterModus;
-        double anfang;
-        int16_t gespeichert;
-    } faelle[] = {
+struct Anfangssollzeit {
+    const char* name;  // of the test case
+    int16_t gespeicherterModus;
+    double anfang;
+    int16_t gespeichert;
+};
+
+class DieAnfangssollzeitFolgtDemModus : public OptionenTest,
+                                        public ::testing::WithParamInterface<Anfangssollzeit> {};
+
+TEST_P(DieAnfangssollzeitFolgtDemModus, Optionen) {
+    const Anfangssollzeit& fall = GetParam();
+    laeufe(2, 287);
+    gespeichert([&fall](Optionen& o) {
+        o.SollzeitModus = fall.gespeicherterModus;
+        o.Sollzeit = 420;
+        o.Startwert = 500;
+    });
+    oeffnen();
+    klicken("cmdVonOptionenZuTraining");
+    EXPECT_EQ(u.zustand->lauf.AktuelleSollzeit, fall.anfang);
+    EXPECT_EQ(dateiInhalt().SollzeitModus, fall.gespeichert);
+    EXPECT_EQ(dateiInhalt().Sollzeit, 420);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DieAnfangssollzeitFolgtDemModus,
+    ::testing::ValuesIn(std::vector<Anfangssollzeit>{
         // adaptiv with stored runs becomes adaptiv +: the last run's proposal, whatever the
         // hidden start value holds
-        {ModusAdaptiv, 287, ModusAdaptivPlus},
-        {ModusFix, 420, ModusFix},
-    };
-    laeufe(2, 287);
-    for (const auto& fall : faelle) {
-        SCOPED_TRACE(fall.gespeicherterModus);
-        gespeichert([&fall](Optionen& o) {
-            o.SollzeitModus = fall.gespeicherterModus;
-            o.Sollzeit = 420;
-            o.Startwert = 500;
-        });
-        oeffnen();
-        klicken("cmdVonOptionenZuTraining");
-        EXPECT_EQ(u.zustand->lauf.AktuelleSollzeit, fall.anfang);
-        EXPECT_EQ(dateiInhalt().SollzeitModus, fall.gespeichert);
-        EXPECT_EQ(dateiInhalt().Sollzeit, 420);
-    }
-}
+        {"adaptiv_wird_adaptivPlus", ModusAdaptiv, 287, ModusAdaptivPlus},
+        {"fix", ModusFix, 420, ModusFix},
+    }),
+    NachName());
 
 TEST_F(OptionenTest, ZurueckVerwirftDieAenderungen) {
     gespeichert([](Optionen&) {});
@@ -182,3 +207,5 @@ TEST_F(OptionenTest, OhneZahlInEinemVerdecktenFeldWirdNichtsAbgeleitet) {
     EXPECT_TRUE(u.navigator.ziele.empty());
     EXPECT_EQ(datei(), vorher);
 }
+
+}  // namespace

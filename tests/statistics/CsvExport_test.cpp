@@ -15,6 +15,8 @@
 #include "core/Dateien.h"
 #include "logik/statistics/CsvExport.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Fallname.h"
+#include "tests/support/Laufbau.h"
 #include "tests/support/Rechte.h"
 #include "tests/support/VolleFestplatte.h"
 
@@ -117,34 +119,33 @@ QStringList bestand(const QString& wurzel) {
     return eintraege;
 }
 
-void laufSetzen(Ergebnisse& e, int k, QDate datum, QTime uhrzeit, int16_t median, double mittelwert,
-                double sd, const std::vector<int16_t>& zeiten, int16_t auslassungen, int16_t fehler,
-                int16_t sollzeit) {
-    e.Datum[k] = datumAlsTage(datum);
-    e.Uhrzeit[k] = uhrzeitAlsTagesbruchteil(uhrzeit);
-    e.Median[k] = median;
-    e.Mittelwert[k] = mittelwert;
-    e.Standardabweichung[k] = sd;
-    e.AnzahlGueltigerReaktionen[k] = static_cast<int16_t>(zeiten.size());
-    for (size_t i = 0; i < zeiten.size(); ++i)
-        e.Reaktionszeiten(k, static_cast<int>(i) + 1) = zeiten[i];
-    e.Auslassungen[k] = auslassungen;
-    e.Fehlerrueckmeldungen[k] = fehler;
-    e.NaechsteSollzeit[k] = sollzeit;
+Testlauf lauf(QDate datum, QTime uhrzeit, int16_t median, double mittelwert, double sd,
+              std::vector<int16_t> zeiten, int16_t auslassungen, int16_t fehler, int16_t sollzeit) {
+    return {.datum = datumAlsTage(datum),
+            .uhrzeit = uhrzeitAlsTagesbruchteil(uhrzeit),
+            .median = median,
+            .mittelwert = mittelwert,
+            .standardabweichung = sd,
+            .zeiten = std::move(zeiten),
+            .auslassungen = auslassungen,
+            .fehlerrueckmeldungen = fehler,
+            .naechsteSollzeit = sollzeit};
 }
 
 // Three runs: decimals in mean and deviation, a run without any valid time, a day change; and
 // data beyond the stored runs and times that must not be exported.
 Ergebnisse dreiLaeufe() {
     Ergebnisse e;
-    e.AnzahlMessungen = 3;
-    laufSetzen(e, 1, QDate(2023, 12, 14), QTime(9, 5, 3), 301, 312.75, 20.125, {300, 310, 320, 331},
-               2, 1, 350);
+    laufEintragen(e, 1,
+                  lauf(QDate(2023, 12, 14), QTime(9, 5, 3), 301, 312.75, 20.125,
+                       {300, 310, 320, 331}, 2, 1, 350));
     e.Reaktionszeiten(1, 5) = 999;  // beyond the run's four times
-    laufSetzen(e, 2, QDate(2023, 12, 15), QTime(23, 59, 59), 0, 0, 0, {}, 30, 0, 400);
-    laufSetzen(e, 3, QDate(2024, 1, 2), QTime(0, 0, 0), 1000, 1000.0 / 3, 12.5, {250, 1500}, 0, 3,
-               1200);
-    laufSetzen(e, 4, QDate(2024, 1, 3), QTime(8, 0, 0), 500, 500, 0, {500}, 0, 0, 500);
+    laufEintragen(e, 2, lauf(QDate(2023, 12, 15), QTime(23, 59, 59), 0, 0, 0, {}, 30, 0, 400));
+    laufEintragen(
+        e, 3,
+        lauf(QDate(2024, 1, 2), QTime(0, 0, 0), 1000, 1000.0 / 3, 12.5, {250, 1500}, 0, 3, 1200));
+    laufEintragen(e, 4, lauf(QDate(2024, 1, 3), QTime(8, 0, 0), 500, 500, 0, {500}, 0, 0, 500));
+    e.AnzahlMessungen = 3;  // run 4 lies beyond the stored runs
     return e;
 }
 
@@ -205,30 +206,41 @@ TEST(CsvExport, OhneLaeufeNurKopfzeilen) {
     EXPECT_EQ(csvLesen(einzelzeitenAlsCsv(e)).zeilen, Tabelle{einzelzeitenDreiLaeufe[0]});
 }
 
-TEST(CsvExport, FelderWerdenNachRfc4180Gequotet) {
-    struct Fall {
-        QString feld;
-        QString geschrieben;
-    };
-    const std::vector<Fall> faelle{
-        {"", ""},
-        {"schlicht 12,5", "schlicht 12,5"},
-        {"a;b", "\"a;b\""},
-        {"Er sagte \"Hallo\"", "\"Er sagte \"\"Hallo\"\"\""},
-        {"\"", "\"\"\"\""},
-        {"zwei\r\nZeilen", "\"zwei\r\nZeilen\""},
-        {"nur\nLF", "\"nur\nLF\""},
-        {"nur\rCR", "\"nur\rCR\""},
-        {";", "\";\""},
-    };
+struct Quotierung {
+    const char* name;
+    QString feld;
+    QString geschrieben;
+};
+
+const Quotierung quotierungen[] = {
+    {"leer", "", ""},
+    {"schlicht", "schlicht 12,5", "schlicht 12,5"},
+    {"Semikolon", "a;b", "\"a;b\""},
+    {"Anfuehrungszeichen_innen", "Er sagte \"Hallo\"", "\"Er sagte \"\"Hallo\"\"\""},
+    {"nur_ein_Anfuehrungszeichen", "\"", "\"\"\"\""},
+    {"CRLF", "zwei\r\nZeilen", "\"zwei\r\nZeilen\""},
+    {"nur_LF", "nur\nLF", "\"nur\nLF\""},
+    {"nur_CR", "nur\rCR", "\"nur\rCR\""},
+    {"nur_Semikolon", ";", "\";\""},
+};
+
+class FelderWerdenNachRfc4180Gequotet : public ::testing::TestWithParam<Quotierung> {};
+
+TEST_P(FelderWerdenNachRfc4180Gequotet, CsvExport) {
+    EXPECT_EQ(csvFeld(GetParam().feld), GetParam().geschrieben);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FelderWerdenNachRfc4180Gequotet, ::testing::ValuesIn(quotierungen),
+                         NachName());
+
+// All in one row, twice: a spreadsheet reads back exactly the fields.
+TEST(CsvExport, GequoteteFelderLiestEineTabellenkalkulationZurueck) {
     QStringList felder;
     QStringList geschrieben;
-    for (const Fall& f : faelle) {
-        EXPECT_EQ(csvFeld(f.feld), f.geschrieben) << f.feld.toStdString();
-        felder << f.feld;
-        geschrieben << csvFeld(f.feld);
+    for (const Quotierung& q : quotierungen) {
+        felder << q.feld;
+        geschrieben << csvFeld(q.feld);
     }
-    // All in one row, twice: a spreadsheet reads back exactly the fields.
     const QByteArray zeile = geschrieben.join(u';').toUtf8() + "\r\n";
     const CsvGelesen r = csvLesen("\xEF\xBB\xBF" + zeile + zeile);
     EXPECT_EQ(r.fehler, "");
@@ -367,32 +379,35 @@ const std::vector<Hindernis> hindernisse{
      true},
 };
 
-TEST(CsvExport, HindernisseWerdenGemeldetUndNichtsWirdErsetzt) {
-    for (const Hindernis& h : hindernisse) {
-        SCOPED_TRACE(h.name);
-        QTemporaryDir tmp;
-        const QString ordner = h.vorbereiten(tmp.path());
-        const QStringList vorher = bestand(tmp.path());
+class HindernisseWerdenGemeldetUndNichtsWirdErsetzt : public ::testing::TestWithParam<Hindernis> {};
 
-        const CsvExportErgebnis r = csvExportieren(dreiLaeufe(), h.kennung, ordner);
+TEST_P(HindernisseWerdenGemeldetUndNichtsWirdErsetzt, CsvExport) {
+    const Hindernis& h = GetParam();
+    QTemporaryDir tmp;
+    const QString ordner = h.vorbereiten(tmp.path());
+    const QStringList vorher = bestand(tmp.path());
 
-        EXPECT_FALSE(r.gelungen);
-        EXPECT_EQ(r.messungenPfad, QString());
-        EXPECT_EQ(r.meldung, h.meldung(ordner));
-        QStringList erwartet = vorher;
-        if (h.einzelzeitenGeschrieben) {
-            const QString pfad = ordner + QStringLiteral("/Anna_Einzelzeiten.csv");
-            EXPECT_EQ(r.einzelzeitenPfad, pfad);
-            EXPECT_EQ(dateiLesenAlsCsv(pfad).zeilen, einzelzeitenDreiLaeufe);
-            erwartet << QStringLiteral("Export/Anna_Einzelzeiten.csv %1 Bytes")
-                            .arg(einzelzeitenAlsCsv(dreiLaeufe()).size());
-            erwartet.sort();
-        } else {
-            EXPECT_EQ(r.einzelzeitenPfad, QString());
-        }
-        EXPECT_EQ(bestand(tmp.path()), erwartet);
+    const CsvExportErgebnis r = csvExportieren(dreiLaeufe(), h.kennung, ordner);
+
+    EXPECT_FALSE(r.gelungen);
+    EXPECT_EQ(r.messungenPfad, QString());
+    EXPECT_EQ(r.meldung, h.meldung(ordner));
+    QStringList erwartet = vorher;
+    if (h.einzelzeitenGeschrieben) {
+        const QString pfad = ordner + QStringLiteral("/Anna_Einzelzeiten.csv");
+        EXPECT_EQ(r.einzelzeitenPfad, pfad);
+        EXPECT_EQ(dateiLesenAlsCsv(pfad).zeilen, einzelzeitenDreiLaeufe);
+        erwartet << QStringLiteral("Export/Anna_Einzelzeiten.csv %1 Bytes")
+                        .arg(einzelzeitenAlsCsv(dreiLaeufe()).size());
+        erwartet.sort();
+    } else {
+        EXPECT_EQ(r.einzelzeitenPfad, QString());
     }
+    EXPECT_EQ(bestand(tmp.path()), erwartet);
 }
+
+INSTANTIATE_TEST_SUITE_P(, HindernisseWerdenGemeldetUndNichtsWirdErsetzt,
+                         ::testing::ValuesIn(hindernisse), NachName());
 
 TEST(CsvExport, MeldungenNennenDateiUndOrdner) {
     EXPECT_EQ(exportDateiFehlerText(QStringLiteral("Anna_Messungen.csv"),
@@ -426,71 +441,73 @@ bool rechteGelten() {
 }
 
 // File permissions, which hold for root only while it gives up its right to ignore them.
-TEST(CsvExport, OhneRechteWirdNichtsErsetzt) {
-    struct Fall {
-        const char* name;
-        const char* gesperrt;  // a file, or "" for the folder itself
-        bool einzelzeitenGeschrieben;
-    };
-    const Fall faelle[] = {
-        {"Ordner ohne Schreibrecht", "", false},
-        {"Einzelzeiten ohne Leserecht", "Anna_Einzelzeiten.csv", false},
-        {"Messungen ohne Leserecht", "Anna_Messungen.csv", true},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        QTemporaryDir tmp;
-        const QString ordner = tmp.path();
-        const QString gesperrt = ordner + u'/' + QLatin1String(f.gesperrt);
-        if (*f.gesperrt) {
-            QFile alt(gesperrt);
-            ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
-            ASSERT_EQ(alt.write("alt"), 3);
-            alt.close();
-            ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::WriteOwner));
-        } else {
-            ASSERT_TRUE(
-                QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        }
-        const QStringList vorher = bestand(ordner);
+struct GesperrteDatei {
+    const char* name;
+    const char* gesperrt;  // a file, or "" for the folder itself
+    bool einzelzeitenGeschrieben;
+};
 
-        CsvExportErgebnis r;
-        bool gelten = false;
-        {
-            OhneSchreibrechteUmgehung ohneRoot;
-            gelten = ohneRoot.aktiv() && rechteGelten();
-            if (gelten)
-                r = csvExportieren(dreiLaeufe(), anna, ordner);
-        }
-        QFile::setPermissions(
-            ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (*f.gesperrt)
-            QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!gelten)
-            GTEST_SKIP() << "this process ignores file permissions";
+class OhneRechteWirdNichtsErsetzt : public ::testing::TestWithParam<GesperrteDatei> {};
 
-        EXPECT_FALSE(r.gelungen);
-        QStringList erwartet = vorher;
-        if (f.einzelzeitenGeschrieben) {
-            EXPECT_EQ(r.meldung,
-                      exportNurEinzelzeitenText(QStringLiteral("Anna_Messungen.csv"), ordner,
-                                                grund(Dateifehler::KeineBerechtigung),
-                                                ordner + QStringLiteral("/Anna_Einzelzeiten.csv")));
-            EXPECT_EQ(dateiLesenAlsCsv(r.einzelzeitenPfad).zeilen, einzelzeitenDreiLaeufe);
-            erwartet << QStringLiteral("Anna_Einzelzeiten.csv %1 Bytes")
-                            .arg(QFileInfo(r.einzelzeitenPfad).size());
-            erwartet.sort();
-        } else {
-            EXPECT_EQ(r.meldung,
-                      exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
-                                            grund(Dateifehler::KeineBerechtigung)));
-        }
-        EXPECT_EQ(bestand(ordner), erwartet);
-        if (*f.gesperrt) {
-            EXPECT_EQ(inhalt(gesperrt), "alt");
-        }
+TEST_P(OhneRechteWirdNichtsErsetzt, CsvExport) {
+    const GesperrteDatei& f = GetParam();
+    QTemporaryDir tmp;
+    const QString ordner = tmp.path();
+    const QString gesperrt = ordner + u'/' + QLatin1String(f.gesperrt);
+    if (*f.gesperrt) {
+        QFile alt(gesperrt);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        ASSERT_EQ(alt.write("alt"), 3);
+        alt.close();
+        ASSERT_TRUE(QFile::setPermissions(gesperrt, QFileDevice::WriteOwner));
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QStringList vorher = bestand(ordner);
+
+    CsvExportErgebnis r;
+    bool gelten = false;
+    {
+        OhneSchreibrechteUmgehung ohneRoot;
+        gelten = ohneRoot.aktiv() && rechteGelten();
+        if (gelten)
+            r = csvExportieren(dreiLaeufe(), anna, ordner);
+    }
+    QFile::setPermissions(ordner,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (*f.gesperrt)
+        QFile::setPermissions(gesperrt, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!gelten)
+        GTEST_SKIP() << "this process ignores file permissions";
+
+    EXPECT_FALSE(r.gelungen);
+    QStringList erwartet = vorher;
+    if (f.einzelzeitenGeschrieben) {
+        EXPECT_EQ(r.meldung,
+                  exportNurEinzelzeitenText(QStringLiteral("Anna_Messungen.csv"), ordner,
+                                            grund(Dateifehler::KeineBerechtigung),
+                                            ordner + QStringLiteral("/Anna_Einzelzeiten.csv")));
+        EXPECT_EQ(dateiLesenAlsCsv(r.einzelzeitenPfad).zeilen, einzelzeitenDreiLaeufe);
+        erwartet << QStringLiteral("Anna_Einzelzeiten.csv %1 Bytes")
+                        .arg(QFileInfo(r.einzelzeitenPfad).size());
+        erwartet.sort();
+    } else {
+        EXPECT_EQ(r.meldung, exportDateiFehlerText(QStringLiteral("Anna_Einzelzeiten.csv"), ordner,
+                                                   grund(Dateifehler::KeineBerechtigung)));
+    }
+    EXPECT_EQ(bestand(ordner), erwartet);
+    if (*f.gesperrt) {
+        EXPECT_EQ(inhalt(gesperrt), "alt");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, OhneRechteWirdNichtsErsetzt,
+                         ::testing::ValuesIn(std::vector<GesperrteDatei>{
+                             {"Ordner ohne Schreibrecht", "", false},
+                             {"Einzelzeiten ohne Leserecht", "Anna_Einzelzeiten.csv", false},
+                             {"Messungen ohne Leserecht", "Anna_Messungen.csv", true},
+                         }),
+                         NachName());
 
 // A full disk: an earlier export stays as it was, and the failure is reported.
 TEST(CsvExport, VolleFestplatte) {

@@ -10,6 +10,7 @@
 #include "logik/statistics/Statistikliste.h"
 #include "logik/statistics/StatistiklistenModell.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 
 namespace {
@@ -104,19 +105,47 @@ TEST(Statistikliste, AlleZeilenEinesLaufs) {
 
 // Per run: the lines each combination of switches shows, for runs of 4 and 12 times and one
 // whose record holds none.
-TEST(Statistikliste, SchalterKombinationen) {
+struct Schalterkombination {
+    const char* name;
+    Anzeigeschalter schalter;
+    QStringList anfaenge;  // line beginnings of a run before any single times
+};
+
+const QStringList immer{"Person/", "Messung Nr.", "Median"};
+
+class SchalterKombinationen : public ::testing::TestWithParam<Schalterkombination> {};
+
+TEST_P(SchalterKombinationen, Statistikliste) {
+    const Schalterkombination& f = GetParam();
     Ergebnisse e;
     laufSetzen(e, 1, {300, 310, 320, 331}, 2);
     laufSetzen(e, 2, {301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}, 0);
     laufSetzen(e, 3, {}, 0);
 
-    struct Fall {
-        const char* name;
-        Anzeigeschalter schalter;
-        QStringList anfaenge;  // line beginnings of a run before any single times
-    };
-    const QStringList immer{"Person/", "Messung Nr.", "Median"};
-    const std::vector<Fall> faelle{
+    const Statistikliste l(e, Kennung, f.schalter);
+    const QStringList zeilen = alleZeilen(l);
+    ASSERT_EQ(zeilen.size(), l.anzahlZeilen());
+    EXPECT_EQ(zeilen.mid(0, 4), Kopf);
+    int z = 4;
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(zeilen.value(z + 1), QStringLiteral("Messung Nr. %1:").arg(k));
+        for (const QString& anfang : f.anfaenge)
+            EXPECT_TRUE(zeilen.value(z++).startsWith(anfang)) << k << " " << z;
+        if (f.schalter.Einzelzeiten) {
+            EXPECT_EQ(zeilen.value(z++), QStringLiteral("Einzelzeiten (msec): "));
+            for (int i = 1; i <= e.AnzahlGueltigerReaktionen[k]; ++i)
+                EXPECT_TRUE(zeilen.value(z++).startsWith(QStringLiteral("(%1) ").arg(i)));
+        }
+        EXPECT_EQ(zeilen.value(z++), QStringLiteral(" ")) << k;
+    }
+    EXPECT_EQ(z, zeilen.size());
+    EXPECT_TRUE(l.zeile(-1).isEmpty());
+    EXPECT_TRUE(l.zeile(l.anzahlZeilen()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SchalterKombinationen,
+    ::testing::ValuesIn(std::vector<Schalterkombination>{
         {"keiner", {}, immer},
         {"Datum",
          {true, false, false, false, false, false, false},
@@ -138,56 +167,45 @@ TEST(Statistikliste, SchalterKombinationen) {
          alleSchalter(),
          {"Person/", "Messung Nr.", "Datum:", "Uhrzeit:", "Median", "Mittelwert",
           "Standardabweichung", "Gültige", "(prozentual", "Auslassungen", "Fehlerrückmeldungen"}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const Statistikliste l(e, Kennung, f.schalter);
-        const QStringList zeilen = alleZeilen(l);
-        ASSERT_EQ(zeilen.size(), l.anzahlZeilen());
-        EXPECT_EQ(zeilen.mid(0, 4), Kopf);
-        int z = 4;
-        for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(zeilen.value(z + 1), QStringLiteral("Messung Nr. %1:").arg(k));
-            for (const QString& anfang : f.anfaenge)
-                EXPECT_TRUE(zeilen.value(z++).startsWith(anfang)) << k << " " << z;
-            if (f.schalter.Einzelzeiten) {
-                EXPECT_EQ(zeilen.value(z++), QStringLiteral("Einzelzeiten (msec): "));
-                for (int i = 1; i <= e.AnzahlGueltigerReaktionen[k]; ++i)
-                    EXPECT_TRUE(zeilen.value(z++).startsWith(QStringLiteral("(%1) ").arg(i)));
-            }
-            EXPECT_EQ(zeilen.value(z++), QStringLiteral(" ")) << k;
-        }
-        EXPECT_EQ(z, zeilen.size());
-        EXPECT_TRUE(l.zeile(-1).isEmpty());
-        EXPECT_TRUE(l.zeile(l.anzahlZeilen()).isEmpty());
-    }
-}
+    }),
+    NachName());
 
 // Every value label has the same width, so the values stand in one column: 34 on the screen,
 // 51 on paper; the single times in column 22 and 39.
-TEST(Statistikliste, WerteInEinerSpalte) {
+struct Spalten {
+    const char* name;
+    Statistikliste::Form form;
+    int wertspalte, zeitspalte;
+};
+
+class WerteInEinerSpalte : public ::testing::TestWithParam<Spalten> {};
+
+TEST_P(WerteInEinerSpalte, Statistikliste) {
+    const auto [form, wertspalte, zeitspalte] =
+        std::tuple{GetParam().form, GetParam().wertspalte, GetParam().zeitspalte};
     Ergebnisse e;
     laufSetzen(e, 1, {300, 310, 320, 331, 340, 350, 360, 370, 380, 390}, 0);  // 10 items
     laufSetzen(e, 2, {300, 310, 320, 331}, 5);                                // 9 items
-    for (const auto& [form, wertspalte, zeitspalte] :
-         {std::tuple{Statistikliste::Form::Bildschirm, 34, 22},
-          std::tuple{Statistikliste::Form::Druck, 51, 39}}) {
-        SCOPED_TRACE(wertspalte);
-        const Statistikliste l(e, Kennung, alleSchalter(), form);
-        int werte = 0, zeiten = 0;
-        for (const QString& z : alleZeilen(l)) {
-            if (z.contains(QStringLiteral(": ."))) {
-                EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, wertspalte - 1) << qPrintable(z);
-                ++werte;
-            } else if (z.trimmed().startsWith(u'(')) {
-                EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, zeitspalte - 1) << qPrintable(z);
-                ++zeiten;
-            }
+    const Statistikliste l(e, Kennung, alleSchalter(), form);
+    int werte = 0, zeiten = 0;
+    for (const QString& z : alleZeilen(l)) {
+        if (z.contains(QStringLiteral(": ."))) {
+            EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, wertspalte - 1) << qPrintable(z);
+            ++werte;
+        } else if (z.trimmed().startsWith(u'(')) {
+            EXPECT_EQ(z.indexOf(QStringLiteral(". ")) + 2, zeitspalte - 1) << qPrintable(z);
+            ++zeiten;
         }
-        EXPECT_EQ(werte, 2 * 7);
-        EXPECT_EQ(zeiten, 14);
     }
+    EXPECT_EQ(werte, 2 * 7);
+    EXPECT_EQ(zeiten, 14);
 }
+
+INSTANTIATE_TEST_SUITE_P(, WerteInEinerSpalte,
+                         ::testing::Values(Spalten{"Bildschirm", Statistikliste::Form::Bildschirm,
+                                                   34, 22},
+                                           Spalten{"Druck", Statistikliste::Form::Druck, 51, 39}),
+                         NachName());
 
 TEST(Statistikliste, Druckform) {
     Ergebnisse e;
@@ -229,20 +247,28 @@ TEST(Statistikliste, Druckform) {
               einzug + "(prozentual bei 9 Items): ............ 111%");
 }
 
-TEST(Statistikliste, ProzentGueltig) {
-    struct Fall {
-        int gueltig, items, prozent;
-    };
-    for (const Fall& f : std::vector<Fall>{
-             {2, 3, 66},     // rounded down, not 67
-             {29, 100, 28},  // 29 / 100 lies just below 0.29
-             {4, 4, 100},
-             {4, 28, 14},
-             {1000, 32000, 3},
-             {0, 0, 0},  // a run without items has no share
-         })
-        EXPECT_EQ(prozentGueltig(f.gueltig, f.items), f.prozent) << f.gueltig << "/" << f.items;
+struct Anteil {
+    int gueltig, items, prozent;
+};
 
+class ProzentGueltig : public ::testing::TestWithParam<Anteil> {};
+
+TEST_P(ProzentGueltig, Statistikliste) {
+    EXPECT_EQ(prozentGueltig(GetParam().gueltig, GetParam().items), GetParam().prozent);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProzentGueltig,
+                         ::testing::Values(Anteil{2, 3, 66},     // rounded down, not 67
+                                           Anteil{29, 100, 28},  // 29 / 100 lies just below 0.29
+                                           Anteil{4, 4, 100}, Anteil{4, 28, 14},
+                                           Anteil{1000, 32000, 3},
+                                           Anteil{0, 0, 0}),  // a run without items has no share
+                         [](const ::testing::TestParamInfo<Anteil>& fall) {
+                             return std::to_string(fall.param.gueltig) + "_von_" +
+                                    std::to_string(fall.param.items);
+                         });
+
+TEST(Statistikliste, ProzentGueltigOhneItems) {
     Ergebnisse e;
     laufSetzen(e, 1, {}, 0);
     Anzeigeschalter gueltige;
@@ -346,7 +372,7 @@ TEST(Statistikliste, SchalterAusDenOptionen) {
 
 // The longest line, worked out without making every line, is the longest of all lines: with long
 // identifiers, negative and fractional values, three- and four-digit item counts, in both forms.
-TEST(Statistikliste, LaengsteZeile) {
+Ergebnisse laeufeMitLangenWerten() {
     Ergebnisse e;
     e.AnzahlMessungen = 4;
     const struct {
@@ -372,20 +398,35 @@ TEST(Statistikliste, LaengsteZeile) {
         for (int i = 1; i <= l.gueltig; ++i)
             e.Reaktionszeiten(k, i) = static_cast<int16_t>(-32768 + i);
     }
-    Anzeigeschalter alle{true, true, true, true, true, true, true};
-    const Anzeigeschalter nurMedian{};
-    for (const QString& kennung : {QStringLiteral("Anna"), QString(60, u'W')})
-        for (const Anzeigeschalter& schalter : {alle, nurMedian})
-            for (const auto form :
-                 {Statistikliste::Form::Bildschirm, Statistikliste::Form::Druck}) {
-                const Statistikliste liste(e, kennung, schalter, form);
-                qsizetype laengste = 0;
-                for (int64_t i = 0; i < liste.anzahlZeilen(); ++i)
-                    laengste = std::max(laengste, liste.zeile(i).size());
-                EXPECT_EQ(liste.laengsteZeile(), laengste)
-                    << kennung.size() << " " << schalter.Mittelwerte << " "
-                    << (form == Statistikliste::Form::Druck);
-            }
+    return e;
 }
+
+// Identifier, switches, form.
+using Listenart = std::tuple<QString, Anzeigeschalter, Statistikliste::Form>;
+
+class LaengsteZeile : public ::testing::TestWithParam<Listenart> {};
+
+TEST_P(LaengsteZeile, Statistikliste) {
+    const auto& [kennung, schalter, form] = GetParam();
+    const Ergebnisse e = laeufeMitLangenWerten();
+    const Statistikliste liste(e, kennung, schalter, form);
+    qsizetype laengste = 0;
+    for (int64_t i = 0; i < liste.anzahlZeilen(); ++i)
+        laengste = std::max(laengste, liste.zeile(i).size());
+    EXPECT_EQ(liste.laengsteZeile(), laengste);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , LaengsteZeile,
+    ::testing::Combine(::testing::Values(QStringLiteral("Anna"), QString(60, u'W')),
+                       ::testing::Values(Anzeigeschalter{true, true, true, true, true, true, true},
+                                         Anzeigeschalter{}),
+                       ::testing::Values(Statistikliste::Form::Bildschirm,
+                                         Statistikliste::Form::Druck)),
+    [](const ::testing::TestParamInfo<Listenart>& fall) {
+        return std::string(std::get<0>(fall.param).size() == 60 ? "lange_Kennung" : "Anna") +
+               (std::get<1>(fall.param).Mittelwerte ? "_alle_Schalter" : "_nur_Median") +
+               (std::get<2>(fall.param) == Statistikliste::Form::Druck ? "_Druck" : "_Bildschirm");
+    });
 
 }  // namespace

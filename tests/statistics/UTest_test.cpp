@@ -7,6 +7,7 @@
 
 #include "logik/statistics/UTest.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 
 namespace {
@@ -39,126 +40,130 @@ struct Fall {
     QString entscheidung;
 };
 
-TEST(UTest, BeispieleMitAllenBeschriftungen) {
-    const std::vector<Fall> faelle{
-        {"ohne Bindungen",
-         {100, 110},
-         {200, 210},
-         false,
-         2,
-         2,
-         "T1 = 3",
-         "T2 = 7",
-         "0",
-         15492,
-         "1,5492",
-         1,
-         Ungenuegend},
-        {"zwei gleiche Zeiten",
-         {300, 310, 320},
-         {310, 330},
-         false,
-         3,
-         2,
-         "T1 = 7,5",
-         "T2 = 7,5",
-         "1,5",
-         8885,
-         "0,8885",
-         1,
-         Ungenuegend},
-        {"je zehn Werte", Kurz10, Lang10, false, 10, 10, "T1 = 63", "T2 = 147", "8", 31809,
-         "3,1809", 1, besserIn(1)},
-        // Exchanged: the sign turns and the better run is still the one with shorter times.
-        {"je zehn Werte getauscht", Kurz10, Lang10, true, 10, 10, "T1 = 147", "T2 = 63", "92",
-         -31809, "-3,1809", 1, besserIn(1)},
-        {"neun gegen zehn",
-         {250, 260, 260, 270, 280, 290, 300, 310, 320},
-         Lang10,
-         false,
-         9,
-         10,
-         "T1 = 49,5",
-         "T2 = 140,5",
-         "4,5",
-         33126,
-         "3,3126",
-         1,
-         Ungenuegend},
-        // Ten values each are needed in both runs, not twenty in all.
-        {"neun gegen zwanzig",
-         {250, 260, 260, 270, 280, 290, 300, 310, 320},
-         {300, 310, 320, 330, 340, 350, 360, 370, 380, 390,
-          400, 410, 420, 430, 440, 450, 460, 470, 480, 490},
-         false,
-         9,
-         20,
-         "T1 = 49,5",
-         "T2 = 385,5",
-         "4,5",
-         40325,
-         "4,0325",
-         1,
-         Ungenuegend},
-        // The decision uses the rounded z: 1.96001 is 1,96 and significant, -1.95994 not.
-        {"z genau 1,96",
-         {310, 310, 310, 320, 320, 320, 320, 320, 320, 320, 330,
-          330, 330, 330, 340, 340, 340, 340, 350, 350, 350},
-         {310, 310, 320, 320, 320, 320, 320, 330, 340, 340, 340, 340,
-          340, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350},
-         false,
-         21,
-         23,
-         "T1 = 391,5",
-         "T2 = 598,5",
-         "160,5",
-         19600,
-         "1,96",
-         1,
-         besserIn(1)},
-        {"z knapp unter 1,96",
-         {320, 330, 340, 350, 350, 360, 360, 380, 380, 380, 380},
-         {310, 310, 310, 320, 330, 330, 340, 360, 360, 360, 370},
-         false,
-         11,
-         11,
-         "T1 = 156",
-         "T2 = 97",
-         "90",
-         -19599,
-         "-1,9599",
-         2,
-         KeinUnterschied},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Ergebnisse e;
-        laufSetzen(e, 1, f.zeiten1);
-        laufSetzen(e, 2, f.zeiten2);
-        const int m1 = f.getauscht ? 2 : 1;
-        const int m2 = f.getauscht ? 1 : 2;
+const std::vector<Fall> beispiele{
+    {"ohne Bindungen",
+     {100, 110},
+     {200, 210},
+     false,
+     2,
+     2,
+     "T1 = 3",
+     "T2 = 7",
+     "0",
+     15492,
+     "1,5492",
+     1,
+     Ungenuegend},
+    {"zwei gleiche Zeiten",
+     {300, 310, 320},
+     {310, 330},
+     false,
+     3,
+     2,
+     "T1 = 7,5",
+     "T2 = 7,5",
+     "1,5",
+     8885,
+     "0,8885",
+     1,
+     Ungenuegend},
+    {"je zehn Werte", Kurz10, Lang10, false, 10, 10, "T1 = 63", "T2 = 147", "8", 31809, "3,1809", 1,
+     besserIn(1)},
+    // Exchanged: the sign turns and the better run is still the one with shorter times.
+    {"je zehn Werte getauscht", Kurz10, Lang10, true, 10, 10, "T1 = 147", "T2 = 63", "92", -31809,
+     "-3,1809", 1, besserIn(1)},
+    {"neun gegen zehn",
+     {250, 260, 260, 270, 280, 290, 300, 310, 320},
+     Lang10,
+     false,
+     9,
+     10,
+     "T1 = 49,5",
+     "T2 = 140,5",
+     "4,5",
+     33126,
+     "3,3126",
+     1,
+     Ungenuegend},
+    // Ten values each are needed in both runs, not twenty in all.
+    {"neun gegen zwanzig",
+     {250, 260, 260, 270, 280, 290, 300, 310, 320},
+     {300, 310, 320, 330, 340, 350, 360, 370, 380, 390,
+      400, 410, 420, 430, 440, 450, 460, 470, 480, 490},
+     false,
+     9,
+     20,
+     "T1 = 49,5",
+     "T2 = 385,5",
+     "4,5",
+     40325,
+     "4,0325",
+     1,
+     Ungenuegend},
+    // The decision uses the rounded z: 1.96001 is 1,96 and significant, -1.95994 not.
+    {"z genau 1,96",
+     {310, 310, 310, 320, 320, 320, 320, 320, 320, 320, 330,
+      330, 330, 330, 340, 340, 340, 340, 350, 350, 350},
+     {310, 310, 320, 320, 320, 320, 320, 330, 340, 340, 340, 340,
+      340, 350, 350, 350, 350, 350, 350, 350, 350, 350, 350},
+     false,
+     21,
+     23,
+     "T1 = 391,5",
+     "T2 = 598,5",
+     "160,5",
+     19600,
+     "1,96",
+     1,
+     besserIn(1)},
+    {"z knapp unter 1,96",
+     {320, 330, 340, 350, 350, 360, 360, 380, 380, 380, 380},
+     {310, 310, 310, 320, 330, 330, 340, 360, 360, 360, 370},
+     false,
+     11,
+     11,
+     "T1 = 156",
+     "T2 = 97",
+     "90",
+     -19599,
+     "-1,9599",
+     2,
+     KeinUnterschied},
+};
 
-        const UTestErgebnis r = UTestRechnen(e, m1, m2);
+class BeispieleMitAllenBeschriftungen : public ::testing::TestWithParam<Fall> {};
 
-        EXPECT_EQ(r.N1, f.n1);
-        EXPECT_EQ(r.N2, f.n2);
-        EXPECT_EQ(r.lblN1, QStringLiteral("N1 = %1").arg(f.n1));
-        EXPECT_EQ(r.lblN2, QStringLiteral("N2 = %1").arg(f.n2));
-        EXPECT_EQ(r.lblT1, QString::fromUtf8(f.t1));
-        EXPECT_EQ(r.lblT2, QString::fromUtf8(f.t2));
-        EXPECT_EQ(r.lblU, QString::fromUtf8(f.u));
-        EXPECT_TRUE(r.zDefiniert);
-        EXPECT_EQ(r.ZWert, f.zWert);
-        EXPECT_EQ(r.lblZ, QStringLiteral("z-Wert: "));
-        EXPECT_EQ(r.lblZWert, QString::fromUtf8(f.zText));
-        EXPECT_EQ(r.BessereMessung, f.besser);
-        EXPECT_EQ(r.lblInterpretationsergebnis, f.entscheidung);
-        // Whatever the data: T1 + T2 = N (N + 1) / 2 and U1 + U2 = N1 N2.
-        const int64_t n = f.n1 + f.n2;
-        EXPECT_EQ(r.T1Halbe + r.T2Halbe, n * (n + 1));
-        EXPECT_EQ(r.U1Halbe + r.U2Halbe, 2 * int64_t{f.n1} * f.n2);
-    }
+TEST_P(BeispieleMitAllenBeschriftungen, UTest) {
+    const Fall& f = GetParam();
+    Ergebnisse e;
+    laufSetzen(e, 1, f.zeiten1);
+    laufSetzen(e, 2, f.zeiten2);
+    const int m1 = f.getauscht ? 2 : 1;
+    const int m2 = f.getauscht ? 1 : 2;
+
+    const UTestErgebnis r = UTestRechnen(e, m1, m2);
+
+    EXPECT_EQ(r.N1, f.n1);
+    EXPECT_EQ(r.N2, f.n2);
+    EXPECT_EQ(r.lblN1, QStringLiteral("N1 = %1").arg(f.n1));
+    EXPECT_EQ(r.lblN2, QStringLiteral("N2 = %1").arg(f.n2));
+    EXPECT_EQ(r.lblT1, QString::fromUtf8(f.t1));
+    EXPECT_EQ(r.lblT2, QString::fromUtf8(f.t2));
+    EXPECT_EQ(r.lblU, QString::fromUtf8(f.u));
+    EXPECT_TRUE(r.zDefiniert);
+    EXPECT_EQ(r.ZWert, f.zWert);
+    EXPECT_EQ(r.lblZ, QStringLiteral("z-Wert: "));
+    EXPECT_EQ(r.lblZWert, QString::fromUtf8(f.zText));
+    EXPECT_EQ(r.BessereMessung, f.besser);
+    EXPECT_EQ(r.lblInterpretationsergebnis, f.entscheidung);
+    // Whatever the data: T1 + T2 = N (N + 1) / 2 and U1 + U2 = N1 N2.
+    const int64_t n = f.n1 + f.n2;
+    EXPECT_EQ(r.T1Halbe + r.T2Halbe, n * (n + 1));
+    EXPECT_EQ(r.U1Halbe + r.U2Halbe, 2 * int64_t{f.n1} * f.n2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, BeispieleMitAllenBeschriftungen, ::testing::ValuesIn(beispiele),
+                         NachName());
 
 TEST(UTest, ZwischenwerteDerBeispiele) {
     Ergebnisse e;
@@ -221,44 +226,47 @@ TEST(UTest, NurDieGueltigenZeitenZaehlen) {
 
 // z is undefined when S is 0. Both cases show no difference at all (U1 equals its
 // expectation), so z is 0: not significant, or too few values for a decision.
-TEST(UTest, UndefiniertesZ) {
-    struct UFall {
-        const char* name;
-        std::vector<int16_t> zeiten1, zeiten2;
-        int messung1, messung2;
-        QString entscheidung;
-        const char *t1, *t2, *u;
-    };
-    const std::vector<UFall> faelle{
-        {"alle Zeiten gleich", std::vector<int16_t>(10, 300), std::vector<int16_t>(12, 300), 1, 2,
-         KeinUnterschied, "T1 = 115", "T2 = 138", "60"},
-        {"erster Lauf ohne Werte", {}, {300, 310}, 1, 2, Ungenuegend, "T1 = 0", "T2 = 3", "0"},
-        {"zweiter Lauf ohne Werte", Kurz10, {}, 1, 2, Ungenuegend, "T1 = 55", "T2 = 0", "0"},
-        {"beide ohne Werte", {}, {}, 1, 2, Ungenuegend, "T1 = 0", "T2 = 0", "0"},
-        {"ein Wert allein", {300}, {}, 1, 2, Ungenuegend, "T1 = 1", "T2 = 0", "0"},
-        {"Lauf 0", {}, Kurz10, 0, 2, Ungenuegend, "T1 = 0", "T2 = 55", "0"},
-        {"Nummer über 1000", Kurz10, {}, 1, 1001, Ungenuegend, "T1 = 55", "T2 = 0", "0"},
-        {"negative Nummer", Kurz10, {}, -3, 1, Ungenuegend, "T1 = 0", "T2 = 55", "0"},
-    };
-    for (const UFall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        Ergebnisse e;
-        laufSetzen(e, 1, f.zeiten1);
-        laufSetzen(e, 2, f.zeiten2);
+struct UFall {
+    const char* name;
+    std::vector<int16_t> zeiten1, zeiten2;
+    int messung1, messung2;
+    QString entscheidung;
+    const char *t1, *t2, *u;
+};
+const std::vector<UFall> ohneZ{
+    {"alle Zeiten gleich", std::vector<int16_t>(10, 300), std::vector<int16_t>(12, 300), 1, 2,
+     KeinUnterschied, "T1 = 115", "T2 = 138", "60"},
+    {"erster Lauf ohne Werte", {}, {300, 310}, 1, 2, Ungenuegend, "T1 = 0", "T2 = 3", "0"},
+    {"zweiter Lauf ohne Werte", Kurz10, {}, 1, 2, Ungenuegend, "T1 = 55", "T2 = 0", "0"},
+    {"beide ohne Werte", {}, {}, 1, 2, Ungenuegend, "T1 = 0", "T2 = 0", "0"},
+    {"ein Wert allein", {300}, {}, 1, 2, Ungenuegend, "T1 = 1", "T2 = 0", "0"},
+    {"Lauf 0", {}, Kurz10, 0, 2, Ungenuegend, "T1 = 0", "T2 = 55", "0"},
+    {"Nummer über 1000", Kurz10, {}, 1, 1001, Ungenuegend, "T1 = 55", "T2 = 0", "0"},
+    {"negative Nummer", Kurz10, {}, -3, 1, Ungenuegend, "T1 = 0", "T2 = 55", "0"},
+};
 
-        const UTestErgebnis r = UTestRechnen(e, f.messung1, f.messung2);
+class UndefiniertesZ : public ::testing::TestWithParam<UFall> {};
 
-        EXPECT_FALSE(r.zDefiniert);
-        EXPECT_EQ(r.S, 0.0);
-        EXPECT_EQ(r.ZWert, 0);
-        EXPECT_EQ(r.lblZWert, QStringLiteral("0"));
-        EXPECT_EQ(r.lblT1, QString::fromUtf8(f.t1));
-        EXPECT_EQ(r.lblT2, QString::fromUtf8(f.t2));
-        EXPECT_EQ(r.lblU, QString::fromUtf8(f.u));
-        EXPECT_EQ(r.BessereMessung, f.messung1);
-        EXPECT_EQ(r.lblInterpretationsergebnis, f.entscheidung);
-    }
+TEST_P(UndefiniertesZ, UTest) {
+    const UFall& f = GetParam();
+    Ergebnisse e;
+    laufSetzen(e, 1, f.zeiten1);
+    laufSetzen(e, 2, f.zeiten2);
+
+    const UTestErgebnis r = UTestRechnen(e, f.messung1, f.messung2);
+
+    EXPECT_FALSE(r.zDefiniert);
+    EXPECT_EQ(r.S, 0.0);
+    EXPECT_EQ(r.ZWert, 0);
+    EXPECT_EQ(r.lblZWert, QStringLiteral("0"));
+    EXPECT_EQ(r.lblT1, QString::fromUtf8(f.t1));
+    EXPECT_EQ(r.lblT2, QString::fromUtf8(f.t2));
+    EXPECT_EQ(r.lblU, QString::fromUtf8(f.u));
+    EXPECT_EQ(r.BessereMessung, f.messung1);
+    EXPECT_EQ(r.lblInterpretationsergebnis, f.entscheidung);
 }
+
+INSTANTIATE_TEST_SUITE_P(, UndefiniertesZ, ::testing::ValuesIn(ohneZ), NachName());
 
 // 1000 against 1000 values: every product lies far beyond 16 bits.
 TEST(UTest, GrosseLaeufeOhneUeberlauf) {
@@ -282,20 +290,41 @@ TEST(UTest, GrosseLaeufeOhneUeberlauf) {
     EXPECT_EQ(r.lblInterpretationsergebnis, besserIn(1));
 }
 
-TEST(UTest, Zahltexte) {
-    const std::vector<std::pair<int64_t, const char*>> zWerte{
-        {0, "0"},        {15492, "1,5492"}, {-31809, "-3,1809"}, {10000, "1"},    {15000, "1,5"},
-        {19600, "1,96"}, {-5, "-0,0005"},   {-10000, "-1"},      {1020, "0,102"},
-    };
-    for (const auto& [wert, text] : zWerte)
-        EXPECT_EQ(zWertAlsText(wert), QString::fromUtf8(text)) << wert;
+// A number as text and the text it gives.
+struct Zahltext {
+    int64_t wert;
+    const char* text;
+};
 
-    const std::vector<std::pair<int64_t, const char*>> halbe{
-        {0, "0"}, {14, "7"}, {15, "7,5"}, {1, "0,5"}, {-1, "-0,5"}, {-3, "-1,5"}, {-4, "-2"},
-    };
-    for (const auto& [wert, text] : halbe)
-        EXPECT_EQ(halbeAlsText(wert), QString::fromUtf8(text)) << wert;
+std::string zahlname(const ::testing::TestParamInfo<Zahltext>& fall) {
+    return (fall.param.wert < 0 ? "minus_" : "") + std::to_string(std::abs(fall.param.wert));
 }
+
+class ZWertAlsText : public ::testing::TestWithParam<Zahltext> {};
+
+TEST_P(ZWertAlsText, UTest) {
+    EXPECT_EQ(zWertAlsText(GetParam().wert), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ZWertAlsText,
+                         ::testing::Values(Zahltext{0, "0"}, Zahltext{15492, "1,5492"},
+                                           Zahltext{-31809, "-3,1809"}, Zahltext{10000, "1"},
+                                           Zahltext{15000, "1,5"}, Zahltext{19600, "1,96"},
+                                           Zahltext{-5, "-0,0005"}, Zahltext{-10000, "-1"},
+                                           Zahltext{1020, "0,102"}),
+                         zahlname);
+
+class HalbeAlsText : public ::testing::TestWithParam<Zahltext> {};
+
+TEST_P(HalbeAlsText, UTest) {
+    EXPECT_EQ(halbeAlsText(GetParam().wert), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(, HalbeAlsText,
+                         ::testing::Values(Zahltext{0, "0"}, Zahltext{14, "7"}, Zahltext{15, "7,5"},
+                                           Zahltext{1, "0,5"}, Zahltext{-1, "-0,5"},
+                                           Zahltext{-3, "-1,5"}, Zahltext{-4, "-2"}),
+                         zahlname);
 
 // ---- Selection boxes ----
 
@@ -308,64 +337,99 @@ TEST(UTestAuswahl, AnfangUndMeldung) {
               QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!"));
 }
 
-TEST(UTestAuswahl, NurZiffernUndRuecktaste) {
+struct Auswahlzeichen {
+    char16_t zeichen;
+    bool erlaubt;
+};
+
+class NurZiffernUndRuecktaste : public ::testing::TestWithParam<Auswahlzeichen> {};
+
+TEST_P(NurZiffernUndRuecktaste, UTestAuswahl) {
+    EXPECT_EQ(auswahlzeichenErlaubt(QChar(GetParam().zeichen)), GetParam().erlaubt);
+}
+
+std::vector<Auswahlzeichen> auswahlzeichen() {
+    std::vector<Auswahlzeichen> zeichen;
     for (const QChar c : QStringLiteral("0123456789\b"))
-        EXPECT_TRUE(auswahlzeichenErlaubt(c)) << int{c.unicode()};
+        zeichen.push_back({c.unicode(), true});
     for (const QChar c : QStringLiteral("a-+ ,.\t\r²٣"))
-        EXPECT_FALSE(auswahlzeichenErlaubt(c)) << int{c.unicode()};
+        zeichen.push_back({c.unicode(), false});
+    return zeichen;
 }
 
-TEST(UTestAuswahl, NachTastendruck) {
-    struct TFall {
-        const char* text;
-        bool meldung;
-        const char* neuerText;  // nullptr: the text stays
-        bool rechnen;
-        int64_t messung;  // the box's number the test is computed for
-    };
-    // 12 runs stored. Typing 13: after the 1 the test runs for run 1; after the 3 the message,
-    // the box shows 12 and the test runs for run 12.
-    const std::vector<TFall> faelle{
-        {"", false, nullptr, false, 0},
-        {"1", false, nullptr, true, 1},
-        {"13", true, "12", true, 12},
-        {"12", false, nullptr, true, 12},
-        {"0", true, "12", true, 12},
-        {"007", false, nullptr, true, 7},
-        {"99999999999999999999999", true, "12", true, 12},
-        {"abc", true, "12", true, 12},
-    };
-    for (const TFall& f : faelle) {
-        SCOPED_TRACE(f.text);
-        const QString text = QString::fromUtf8(f.text);
-        const Auswahlfolge a = nachTastendruck(text, 12);
-        EXPECT_EQ(a.meldung.isEmpty(), !f.meldung);
-        if (f.meldung) {
-            EXPECT_EQ(a.meldung, messungsbereichMeldung(12));
-        }
-        EXPECT_EQ(a.textErsetzen, f.neuerText != nullptr);
-        const QString danach = a.textErsetzen ? a.neuerText : text;
-        if (f.neuerText) {
-            EXPECT_EQ(danach, QString::fromUtf8(f.neuerText));
-        }
-        EXPECT_EQ(a.rechnen, f.rechnen);
-        if (f.rechnen) {
-            EXPECT_EQ(auswahlwert(danach), f.messung);
-        }
-        EXPECT_FALSE(a.fokusZurueck);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(, NurZiffernUndRuecktaste, ::testing::ValuesIn(auswahlzeichen()),
+                         [](const ::testing::TestParamInfo<Auswahlzeichen>& fall) {
+                             return "U" + QString::number(fall.param.zeichen, 16)
+                                              .rightJustified(4, u'0')
+                                              .toUpper()
+                                              .toStdString();
+                         });
 
-TEST(UTestAuswahl, NachFokusverlust) {
-    for (const char* text : {"", "0", "00"}) {
-        SCOPED_TRACE(text);
-        const Auswahlfolge a = nachFokusverlust(QString::fromUtf8(text), 12);
+struct TFall {
+    const char* text;
+    bool meldung;
+    const char* neuerText;  // nullptr: the text stays
+    bool rechnen;
+    int64_t messung;  // the box's number the test is computed for
+};
+// 12 runs stored. Typing 13: after the 1 the test runs for run 1; after the 3 the message,
+// the box shows 12 and the test runs for run 12.
+const std::vector<TFall> tastendruecke{
+    {"", false, nullptr, false, 0},
+    {"1", false, nullptr, true, 1},
+    {"13", true, "12", true, 12},
+    {"12", false, nullptr, true, 12},
+    {"0", true, "12", true, 12},
+    {"007", false, nullptr, true, 7},
+    {"99999999999999999999999", true, "12", true, 12},
+    {"abc", true, "12", true, 12},
+};
+
+class NachTastendruck : public ::testing::TestWithParam<TFall> {};
+
+TEST_P(NachTastendruck, UTestAuswahl) {
+    const TFall& f = GetParam();
+    const QString text = QString::fromUtf8(f.text);
+    const Auswahlfolge a = nachTastendruck(text, 12);
+    EXPECT_EQ(a.meldung.isEmpty(), !f.meldung);
+    if (f.meldung) {
         EXPECT_EQ(a.meldung, messungsbereichMeldung(12));
-        EXPECT_TRUE(a.textErsetzen);
-        EXPECT_EQ(a.neuerText, QStringLiteral("12"));
-        EXPECT_TRUE(a.fokusZurueck);
-        EXPECT_FALSE(a.rechnen);
     }
+    EXPECT_EQ(a.textErsetzen, f.neuerText != nullptr);
+    const QString danach = a.textErsetzen ? a.neuerText : text;
+    if (f.neuerText) {
+        EXPECT_EQ(danach, QString::fromUtf8(f.neuerText));
+    }
+    EXPECT_EQ(a.rechnen, f.rechnen);
+    if (f.rechnen) {
+        EXPECT_EQ(auswahlwert(danach), f.messung);
+    }
+    EXPECT_FALSE(a.fokusZurueck);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NachTastendruck, ::testing::ValuesIn(tastendruecke),
+                         [](const ::testing::TestParamInfo<TFall>& fall) {
+                             return "getippt_" + fallname(fall.param.text);
+                         });
+
+class LeereOderNullAuswahlNachFokusverlust : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeereOderNullAuswahlNachFokusverlust, UTestAuswahl) {
+    const Auswahlfolge a = nachFokusverlust(QString::fromUtf8(GetParam()), 12);
+    EXPECT_EQ(a.meldung, messungsbereichMeldung(12));
+    EXPECT_TRUE(a.textErsetzen);
+    EXPECT_EQ(a.neuerText, QStringLiteral("12"));
+    EXPECT_TRUE(a.fokusZurueck);
+    EXPECT_FALSE(a.rechnen);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LeereOderNullAuswahlNachFokusverlust, ::testing::Values("", "0", "00"),
+                         [](const ::testing::TestParamInfo<const char*>& fall) {
+                             return *fall.param ? std::string("Text_") + fall.param
+                                                : std::string("leer");
+                         });
+
+TEST(UTestAuswahl, NachFokusverlustBleibtEineGueltigeAuswahl) {
     const Auswahlfolge bleibt = nachFokusverlust(QStringLiteral("5"), 12);
     EXPECT_TRUE(bleibt.meldung.isEmpty());
     EXPECT_FALSE(bleibt.textErsetzen);

@@ -21,6 +21,7 @@
 #include "logik/statistics/Statistikdruck.h"
 #include "logik/statistics/UTest.h"
 #include "tests/statistics/Textausgabe.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
 
@@ -276,28 +277,32 @@ TEST_F(StatistikTest, LettersNeverReachABoxButTheKeyboardStillWorks) {
     EXPECT_EQ(text("lblN2"), QStringLiteral("N2 = 10"));
 }
 
-TEST_F(StatistikTest, LeavingAnEmptyOrZeroBoxResetsItAndKeepsTheFocus) {
-    for (const QString& eingabe : {QString(), QStringLiteral("0")}) {
-        oeffnen();
-        u.meldungen.texte.clear();
-        auto* box = kind<QComboBox>("cboDatensatz1");
-        QApplication::setActiveWindow(fenster);
-        box->setFocus();
-        ASSERT_TRUE(box->hasFocus());
-        box->setEditText(eingabe);
-        const QString vorher = text("lblN1");
-        kind<QWidget>("cmdDrucken")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(
-            u.meldungen.texte,
-            QStringList{QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!")})
-            << eingabe.toStdString();
-        EXPECT_EQ(box->currentText(), QStringLiteral("12"));
-        EXPECT_TRUE(box->hasFocus());
-        EXPECT_EQ(text("lblN1"), vorher);  // no computation
-        delete fenster.data();
-    }
+class LeavingAnEmptyOrZeroBox : public StatistikTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingAnEmptyOrZeroBox, ResetsItAndKeepsTheFocus) {
+    const QString eingabe = QString::fromUtf8(GetParam());
+    oeffnen();
+    u.meldungen.texte.clear();
+    auto* box = kind<QComboBox>("cboDatensatz1");
+    QApplication::setActiveWindow(fenster);
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->setEditText(eingabe);
+    const QString vorher = text("lblN1");
+    kind<QWidget>("cmdDrucken")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(u.meldungen.texte,
+              QStringList{QStringLiteral("Bitte wählen Sie eine Messung zwischen 1 und 12 aus!")});
+    EXPECT_EQ(box->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(text("lblN1"), vorher);  // no computation
 }
+
+INSTANTIATE_TEST_SUITE_P(, LeavingAnEmptyOrZeroBox, ::testing::Values("", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& fall) {
+                             return std::string(*fall.param ? "Zero" : "Empty");
+                         });
 
 TEST_F(StatistikTest, ChoosingARunFromTheListComputesTheTest) {
     oeffnen();
@@ -481,77 +486,82 @@ TEST_F(StatistikTest, ListAndBoxesHaveAccessibleNames) {
 
 // ---- Printing ----
 
-TEST_F(StatistikTest, ThePrinterBoxListsThePrintersAndThePdfEntry) {
-    struct Fall {
-        QStringList installiert;
-        QString aktuell;
-        int gewaehlt;
-    };
-    const Fall faelle[] = {
-        {{"Flur", "Praxis"}, "Praxis", 1},
-        {{"Flur", "Praxis", "Flur"}, "Flur", 2},  // the last of equal names
-        {{"Flur"}, "Keller", -1},
-        {{}, "", -1},
-    };
-    for (const Fall& f : faelle) {
-        u.drucker.installiert = f.installiert;
-        u.drucker.aktuell = f.aktuell;
-        oeffnen();
-        auto* box = kind<QComboBox>("Combo1");
-        QStringList eintraege;
-        for (int i = 0; i < box->count(); ++i)
-            eintraege << box->itemText(i);
-        EXPECT_EQ(eintraege, f.installiert + QStringList{QStringLiteral("PDF-Datei …")});
-        EXPECT_EQ(box->currentIndex(), f.gewaehlt);
-        EXPECT_EQ(box->currentText(), f.gewaehlt < 0 ? QString() : f.installiert[f.gewaehlt]);
-        delete fenster.data();
-    }
+struct Druckerliste {
+    const char* name;
+    QStringList installiert;
+    QString aktuell;
+    int gewaehlt;
+};
+
+class ThePrinterBox : public StatistikTest, public ::testing::WithParamInterface<Druckerliste> {};
+
+TEST_P(ThePrinterBox, ListsThePrintersAndThePdfEntry) {
+    const Druckerliste& f = GetParam();
+    u.drucker.installiert = f.installiert;
+    u.drucker.aktuell = f.aktuell;
+    oeffnen();
+    auto* box = kind<QComboBox>("Combo1");
+    QStringList eintraege;
+    for (int i = 0; i < box->count(); ++i)
+        eintraege << box->itemText(i);
+    EXPECT_EQ(eintraege, f.installiert + QStringList{QStringLiteral("PDF-Datei …")});
+    EXPECT_EQ(box->currentIndex(), f.gewaehlt);
+    EXPECT_EQ(box->currentText(), f.gewaehlt < 0 ? QString() : f.installiert[f.gewaehlt]);
 }
 
-TEST_F(StatistikTest, PrintingFollowsTheBoxAndTheSwitches) {
-    struct Fall {
-        const char* name;
-        QString boxtext;
-        bool meldung;         // "Sie haben keinen Drucker ausgewählt!"
-        QString gedrucktAuf;  // and the current printer afterwards
-    };
-    const Fall faelle[] = {
-        {"the current printer", "Praxis", false, "Praxis"},
-        {"another printer becomes current", "Flur", false, "Flur"},
-        {"an unknown name: the current one, no message", "Keller", false, "Praxis"},
-        {"empty box: message, then the current one", "", true, "Praxis"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        u.drucker.aktuell = QStringLiteral("Praxis");
-        u.drucker.auftraege.clear();
-        u.meldungen = FakeMeldungen{};
-        oeffnen();
-        kind<QComboBox>("Combo1")->setEditText(f.boxtext);
-        klicken("checkAnzahlGültigerReaktionen");
-        klicken("cmdDrucken");
-        if (f.meldung) {
-            ASSERT_EQ(u.meldungen.texte.size(), 1);
-            EXPECT_EQ(u.meldungen.texte[0], QStringLiteral("Sie haben keinen Drucker ausgewählt!"));
-            EXPECT_EQ(u.meldungen.titel[0], QStringLiteral("Error"));
-            EXPECT_TRUE(u.meldungen.mitHinweissymbol[0]);
-        } else {
-            EXPECT_TRUE(u.meldungen.texte.isEmpty()) << u.meldungen.texte.join('|').toStdString();
-        }
-        ASSERT_EQ(u.drucker.auftraege.size(), 1u);
-        const FakeDrucker::Auftrag& a = u.drucker.auftraege[0];
-        EXPECT_EQ(a.drucker, f.gedrucktAuf);
-        EXPECT_EQ(u.drucker.aktuell, f.gedrucktAuf);
-        EXPECT_TRUE(a.pdfDatei.isEmpty());
-        EXPECT_EQ(a.schriftart, QFont(QStringLiteral("Courier new")).family());
-        EXPECT_EQ(a.schriftgroesse, 10.0);
-        EXPECT_EQ(a.zeilen, erwarteteZeilen(Statistikliste::Form::Druck));
-        EXPECT_TRUE(a.zeilen.contains(
-            QStringLiteral("           Gültige Reaktionen: .................. 10")));
-        z().optionen.ZeigeGueltigeReaktionen = 0;
-        delete fenster.data();
+INSTANTIATE_TEST_SUITE_P(, ThePrinterBox,
+                         ::testing::ValuesIn(std::vector<Druckerliste>{
+                             {"current of two", {"Flur", "Praxis"}, "Praxis", 1},
+                             {"the last of equal names", {"Flur", "Praxis", "Flur"}, "Flur", 2},
+                             {"current not installed", {"Flur"}, "Keller", -1},
+                             {"no printer", {}, "", -1},
+                         }),
+                         NachName());
+
+struct Druckwahl {
+    const char* name;
+    QString boxtext;
+    bool meldung;         // "Sie haben keinen Drucker ausgewählt!"
+    QString gedrucktAuf;  // and the current printer afterwards
+};
+
+class PrintingFollows : public StatistikTest, public ::testing::WithParamInterface<Druckwahl> {};
+
+TEST_P(PrintingFollows, TheBoxAndTheSwitches) {
+    const Druckwahl& f = GetParam();
+    oeffnen();
+    kind<QComboBox>("Combo1")->setEditText(f.boxtext);
+    klicken("checkAnzahlGültigerReaktionen");
+    klicken("cmdDrucken");
+    if (f.meldung) {
+        ASSERT_EQ(u.meldungen.texte.size(), 1);
+        EXPECT_EQ(u.meldungen.texte[0], QStringLiteral("Sie haben keinen Drucker ausgewählt!"));
+        EXPECT_EQ(u.meldungen.titel[0], QStringLiteral("Error"));
+        EXPECT_TRUE(u.meldungen.mitHinweissymbol[0]);
+    } else {
+        EXPECT_TRUE(u.meldungen.texte.isEmpty()) << u.meldungen.texte.join('|').toStdString();
     }
+    ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+    const FakeDrucker::Auftrag& a = u.drucker.auftraege[0];
+    EXPECT_EQ(a.drucker, f.gedrucktAuf);
+    EXPECT_EQ(u.drucker.aktuell, f.gedrucktAuf);
+    EXPECT_TRUE(a.pdfDatei.isEmpty());
+    EXPECT_EQ(a.schriftart, QFont(QStringLiteral("Courier new")).family());
+    EXPECT_EQ(a.schriftgroesse, 10.0);
+    EXPECT_EQ(a.zeilen, erwarteteZeilen(Statistikliste::Form::Druck));
+    EXPECT_TRUE(
+        a.zeilen.contains(QStringLiteral("           Gültige Reaktionen: .................. 10")));
 }
+
+INSTANTIATE_TEST_SUITE_P(, PrintingFollows,
+                         ::testing::ValuesIn(std::vector<Druckwahl>{
+                             {"the current printer", "Praxis", false, "Praxis"},
+                             {"another printer becomes current", "Flur", false, "Flur"},
+                             {"an unknown name: the current one, no message", "Keller", false,
+                              "Praxis"},
+                             {"empty box: message, then the current one", "", true, "Praxis"},
+                         }),
+                         NachName());
 
 TEST_F(StatistikTest, ThePdfEntryAsksForAFileAndKeepsTheCurrentPrinter) {
     oeffnen();
@@ -598,44 +608,76 @@ TEST_F(StatistikTest, APrintoutThatFailedIsNeverPassedOffAsPrinted) {
 // After "Sie haben keinen Drucker ausgewählt!" the second message says why nothing was printed,
 // as it is: the box empty because the system has no default printer, no printer at all, no
 // printing system, or the chosen printer removed since the screen opened.
-TEST_F(StatistikTest, WhyNothingWasPrintedIsToldAsItIs) {
-    struct Fall {
-        const char* name;
-        QStringList installiert;
-        QString aktuell;
-        bool dienst;
-        QStringList nachDemOeffnen;  // the printers when "&Drucken" is clicked
-        QString boxtext;
-        QStringList meldungen;
-        QStringList boxDanach;  // the box's printers after the attempt
-    };
-    const QString waehlen = QStringLiteral(
-        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Standarddrucker festgelegt.\n\n"
-        "Bitte wählen Sie einen Drucker aus der Druckerliste aus und drücken Sie dann noch "
-        "einmal „Drucken“.");
-    const QString keiner = QStringLiteral(
-        "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker eingerichtet.\n\n"
-        "Sie können die Statistik stattdessen über „PDF-Datei …“ als Datei speichern.");
-    const QString keinDienst = QStringLiteral(
-        "Es wurde nichts gedruckt: Der Druckdienst dieses Computers antwortet nicht, daher ist "
-        "kein Drucker erreichbar.\n\nSie können die Statistik stattdessen über „PDF-Datei …“ als "
-        "Datei speichern.");
-    const QString weg = QStringLiteral(
-        "Es wurde nichts gedruckt: Der Drucker „Praxis“ ist auf diesem Computer nicht mehr "
-        "eingerichtet.\n\nBitte wählen Sie einen Drucker aus der Druckerliste aus und drücken "
-        "Sie dann noch einmal „Drucken“.");
-    const QString gewaehlt = keinDruckerGewaehltText();
-    const Fall faelle[] = {
+struct Druckhindernis {
+    const char* name;
+    QStringList installiert;
+    QString aktuell;
+    bool dienst;
+    QStringList nachDemOeffnen;  // the printers when "&Drucken" is clicked
+    QString boxtext;
+    QStringList meldungen;
+    QStringList boxDanach;  // the box's printers after the attempt
+};
+
+const QString waehlen = QStringLiteral(
+    "Es wurde nichts gedruckt: Auf diesem Computer ist kein Standarddrucker festgelegt.\n\n"
+    "Bitte wählen Sie einen Drucker aus der Druckerliste aus und drücken Sie dann noch "
+    "einmal „Drucken“.");
+const QString keiner = QStringLiteral(
+    "Es wurde nichts gedruckt: Auf diesem Computer ist kein Drucker eingerichtet.\n\n"
+    "Sie können die Statistik stattdessen über „PDF-Datei …“ als Datei speichern.");
+const QString keinDienst = QStringLiteral(
+    "Es wurde nichts gedruckt: Der Druckdienst dieses Computers antwortet nicht, daher ist "
+    "kein Drucker erreichbar.\n\nSie können die Statistik stattdessen über „PDF-Datei …“ als "
+    "Datei speichern.");
+const QString weg = QStringLiteral(
+    "Es wurde nichts gedruckt: Der Drucker „Praxis“ ist auf diesem Computer nicht mehr "
+    "eingerichtet.\n\nBitte wählen Sie einen Drucker aus der Druckerliste aus und drücken "
+    "Sie dann noch einmal „Drucken“.");
+
+class WhyNothingWasPrinted : public StatistikTest,
+                             public ::testing::WithParamInterface<Druckhindernis> {};
+
+TEST_P(WhyNothingWasPrinted, IsToldAsItIs) {
+    const Druckhindernis& f = GetParam();
+    u.drucker.installiert = f.installiert;
+    u.drucker.aktuell = f.aktuell;
+    u.drucker.dienstErreichbar = f.dienst;
+    u.meldungen = FakeMeldungen{};
+    oeffnen();
+    auto* box = kind<QComboBox>("Combo1");
+    // The real printer service prints nothing on a printer that is not (or no longer) there.
+    u.drucker.installiert = f.nachDemOeffnen;
+    u.drucker.gelingt = false;
+    box->setEditText(f.boxtext);
+    klicken("cmdDrucken");
+    EXPECT_EQ(u.meldungen.texte, f.meldungen);
+    QStringList eintraege;
+    for (int i = 0; i < box->count(); ++i)
+        eintraege << box->itemText(i);
+    EXPECT_EQ(eintraege, f.boxDanach + QStringList{pdfEintrag()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WhyNothingWasPrinted,
+    ::testing::ValuesIn(std::vector<Druckhindernis>{
         {"three printers, no default",
          {"Flur", "Praxis", "Keller"},
          "",
          true,
          {"Flur", "Praxis", "Keller"},
          "",
-         {gewaehlt, waehlen},
+         {keinDruckerGewaehltText(), waehlen},
          {"Flur", "Praxis", "Keller"}},
-        {"no printer installed", {}, "", true, {}, "", {gewaehlt, keiner}, {}},
-        {"no printing system running", {}, "", false, {}, "", {gewaehlt, keinDienst}, {}},
+        {"no printer installed", {}, "", true, {}, "", {keinDruckerGewaehltText(), keiner}, {}},
+        {"no printing system running",
+         {},
+         "",
+         false,
+         {},
+         "",
+         {keinDruckerGewaehltText(), keinDienst},
+         {}},
         {"the chosen printer removed meanwhile",
          {"Flur", "Praxis"},
          "Praxis",
@@ -650,30 +692,10 @@ TEST_F(StatistikTest, WhyNothingWasPrintedIsToldAsItIs) {
          true,
          {"Flur"},
          "",
-         {gewaehlt, weg},
+         {keinDruckerGewaehltText(), weg},
          {"Flur"}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        u.drucker.installiert = f.installiert;
-        u.drucker.aktuell = f.aktuell;
-        u.drucker.dienstErreichbar = f.dienst;
-        u.meldungen = FakeMeldungen{};
-        oeffnen();
-        auto* box = kind<QComboBox>("Combo1");
-        // The real printer service prints nothing on a printer that is not (or no longer) there.
-        u.drucker.installiert = f.nachDemOeffnen;
-        u.drucker.gelingt = false;
-        box->setEditText(f.boxtext);
-        klicken("cmdDrucken");
-        EXPECT_EQ(u.meldungen.texte, f.meldungen);
-        QStringList eintraege;
-        for (int i = 0; i < box->count(); ++i)
-            eintraege << box->itemText(i);
-        EXPECT_EQ(eintraege, f.boxDanach + QStringList{pdfEintrag()});
-        delete fenster.data();
-    }
-}
+    }),
+    NachName());
 
 // ---- Export ----
 

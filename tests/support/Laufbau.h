@@ -15,9 +15,14 @@ struct Testlauf {
     std::vector<int16_t> zeiten = {};  // the valid reaction times, in order
     int16_t auslassungen = 0;
     int16_t fehlerrueckmeldungen = 0;
+    // The record's fields that no screen shows; a test of the file format sets them to see them
+    // come back.
+    int16_t naechsteSollzeit = 0;
+    int16_t reservewert = 0;
 };
 
-// Stores `lauf` as run k (from 1) of `e`; the number of runs grows to k where it is smaller.
+// Stores `lauf` as run k (from 1) of `e`; the number of runs grows to k where it is smaller. (A
+// test that needs data beyond the stored runs sets AnzahlMessungen back afterwards.)
 inline void laufEintragen(Ergebnisse& e, int k, const Testlauf& lauf) {
     const auto kk = static_cast<size_t>(k);
     if (e.AnzahlMessungen < k)
@@ -30,6 +35,8 @@ inline void laufEintragen(Ergebnisse& e, int k, const Testlauf& lauf) {
     e.AnzahlGueltigerReaktionen[kk] = static_cast<int16_t>(lauf.zeiten.size());
     e.Auslassungen[kk] = lauf.auslassungen;
     e.Fehlerrueckmeldungen[kk] = lauf.fehlerrueckmeldungen;
+    e.NaechsteSollzeit[kk] = lauf.naechsteSollzeit;
+    e.Reservewert[kk] = lauf.reservewert;
     for (size_t i = 0; i < lauf.zeiten.size(); ++i)
         e.Reaktionszeiten(k, static_cast<int>(i) + 1) = lauf.zeiten[i];
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logik/training/Auswertung.h"
+#include "tests/support/Fallname.h"
 #include "tests/training/LaufTesthilfe.h"
 
 namespace {
@@ -75,136 +76,156 @@ TEST_F(AuswertungTest, MedianUndMittelwertAbgerundet) {
     EXPECT_EQ(z.ergebnisse.Reservewert[1], 0);            // a person's first run
 }
 
-TEST(AuswertungAuslassungen, NachNormalemEndeUndNachAbbruch) {
-    struct Fall {
-        const char* name;
-        int16_t seiten;
-        int treffer;
-        int abbruchNachBild;  // 0: the run ends normally
-        Lauf::Zustand abbruchIn;
-        int auslassungen;
-    };
-    const Fall faelle[] = {
-        {"normal end, 25 valid", 1, 25, 0, Lauf::Zustand::Beendet, 3},
-        {"abort in the pause after cell 10, 8 valid", 1, 8, 10, Lauf::Zustand::Pause, 2},
-        {"abort in the pause before page 2, 20 valid", 2, 20, 28, Lauf::Zustand::Seitenpause, 8},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        LaufUmgebung u;
-        u.festeSollzeit();
-        u.z.optionen.AnzahlSeiten = f.seiten;
-        u.laufMitTreffern(f.treffer);
-        if (f.abbruchNachBild > 0) {
-            u.bisBild(f.abbruchNachBild);
-            u.bisZustand(f.abbruchIn);
-            u.lauf.abbrechen();
-        } else {
-            u.bisZumEnde();
-        }
-        // The save screen takes over the cell whose turn it was.
-        ASSERT_TRUE(laufAnhaengen(u.z, u.z.lauf.AktuelleZelle, Jetzt).angehaengt);
-        EXPECT_EQ(u.z.ergebnisse.AnzahlGueltigerReaktionen[1], f.treffer);
-        EXPECT_EQ(u.z.ergebnisse.Auslassungen[1], f.auslassungen);
+struct Auslassungsfall {
+    const char* name;
+    int16_t seiten;
+    int treffer;
+    int abbruchNachBild;  // 0: the run ends normally
+    Lauf::Zustand abbruchIn;
+    int auslassungen;
+};
+
+class AuswertungAuslassungen : public ::testing::TestWithParam<Auslassungsfall> {};
+
+TEST_P(AuswertungAuslassungen, NachNormalemEndeUndNachAbbruch) {
+    const Auslassungsfall& f = GetParam();
+    LaufUmgebung u;
+    u.festeSollzeit();
+    u.z.optionen.AnzahlSeiten = f.seiten;
+    u.laufMitTreffern(f.treffer);
+    if (f.abbruchNachBild > 0) {
+        u.bisBild(f.abbruchNachBild);
+        u.bisZustand(f.abbruchIn);
+        u.lauf.abbrechen();
+    } else {
+        u.bisZumEnde();
     }
+    // The save screen takes over the cell whose turn it was.
+    ASSERT_TRUE(laufAnhaengen(u.z, u.z.lauf.AktuelleZelle, Jetzt).angehaengt);
+    EXPECT_EQ(u.z.ergebnisse.AnzahlGueltigerReaktionen[1], f.treffer);
+    EXPECT_EQ(u.z.ergebnisse.Auslassungen[1], f.auslassungen);
 }
 
-TEST_F(AuswertungTest, NaechsteSollzeitUndMeldungen) {
-    const QString alleAdaptivPlus = QStringLiteral(
-        "Sie haben alle %1 Zeilen geschafft! Fürs nächste Mal wird die Sollzeit entsprechend "
-        "verkürzt.");
-    const QString alleFix = QStringLiteral(
-        "Sie haben alle %1 Zeilen geschafft! Fürs nächste Mal sollten Sie die Sollzeit "
-        "entsprechend verkürzen oder in den Modus adaptiv + wechseln.");
-    const QString keineFix = QStringLiteral(
-        "Vorschlag: Fürs nächste Mal sollten Sie die Sollzeit etwas verlängern oder in den Modus "
-        "adaptiv + wechseln.");
-    struct Fall {
-        int16_t modus;
-        bool ersterLauf;
-        int16_t seiten;
-        int16_t geschafft;
-        double vorschlag;
-        int16_t naechsteSollzeit;
-        QString meldung;
-    };
-    // The run before proposed 333 ms; 4 rows per page.
-    const Fall faelle[] = {
-        {ModusAdaptivPlus, false, 1, 4, 300.4, 300, alleAdaptivPlus.arg(4)},
-        {ModusAdaptivPlus, false, 1, 0, 300.4, 300, {}},
-        {ModusAdaptivPlus, false, 1, 2, 300.4, 333, {}},
-        {ModusFix, false, 1, 4, 300.4, 300, alleFix.arg(4)},
-        {ModusFix, false, 1, 0, 300.4, 300, keineFix},
-        {ModusFix, false, 1, 2, 300.4, 333, {}},
-        {ModusFix, false, 2, 8, 300.4, 300, alleFix.arg(8)},
-        {ModusFix, false, 2, 4, 300.4, 333, {}},
-        {ModusAdaptiv, false, 1, 4, 300.4, 300, {}},
-        {ModusAdaptiv, false, 1, 0, 300.4, 300, {}},
-        {ModusAdaptiv, false, 1, 2, 300.4, 300, {}},
-        // A person's first stored run: never a message, always the proposal.
-        {ModusAdaptivPlus, true, 1, 4, 300.4, 300, {}},
-        {ModusFix, true, 1, 4, 300.4, 300, {}},
-        {ModusFix, true, 1, 0, 300.4, 300, {}},
-        {ModusFix, true, 1, 2, 300.4, 300, {}},
-        // The proposal is rounded halves to even.
-        {ModusAdaptiv, true, 1, 0, 300.5, 300, {}},
-        {ModusAdaptiv, true, 1, 0, 301.5, 302, {}},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << f.modus << (f.ersterLauf ? " first" : "") << " pages "
-                     << f.seiten << " R " << f.geschafft << " proposal " << f.vorschlag);
-        z.ergebnisse.leeren();
-        if (!f.ersterLauf)
-            gespeicherterLauf(333, 0);
-        z.optionen.SollzeitModus = f.modus;
-        z.optionen.AnzahlSeiten = f.seiten;
-        z.lauf.Seitenzaehler = static_cast<int16_t>(f.seiten + 1);
-        z.lauf.GeschaffteZeilen = f.geschafft;
-        z.lauf.SollzeitVorschlag = f.vorschlag;
+INSTANTIATE_TEST_SUITE_P(
+    , AuswertungAuslassungen,
+    ::testing::Values(Auslassungsfall{"normal end, 25 valid", 1, 25, 0, Lauf::Zustand::Beendet, 3},
+                      Auslassungsfall{"abort in the pause after cell 10, 8 valid", 1, 8, 10,
+                                      Lauf::Zustand::Pause, 2},
+                      Auslassungsfall{"abort in the pause before page 2, 20 valid", 2, 20, 28,
+                                      Lauf::Zustand::Seitenpause, 8}),
+    NachName());
 
-        const Anhaengeergebnis r = laufAnhaengen(z, 0, Jetzt);
-        ASSERT_TRUE(r.angehaengt);
-        const int k = z.ergebnisse.AnzahlMessungen;
-        EXPECT_EQ(k, f.ersterLauf ? 1 : 2);
-        EXPECT_EQ(z.ergebnisse.NaechsteSollzeit[static_cast<size_t>(k)], f.naechsteSollzeit);
-        EXPECT_EQ(r.meldungen, f.meldung.isEmpty() ? QStringList{} : QStringList{f.meldung});
-    }
+const QString alleAdaptivPlus = QStringLiteral(
+    "Sie haben alle %1 Zeilen geschafft! Fürs nächste Mal wird die Sollzeit entsprechend "
+    "verkürzt.");
+const QString alleFix = QStringLiteral(
+    "Sie haben alle %1 Zeilen geschafft! Fürs nächste Mal sollten Sie die Sollzeit "
+    "entsprechend verkürzen oder in den Modus adaptiv + wechseln.");
+const QString keineFix = QStringLiteral(
+    "Vorschlag: Fürs nächste Mal sollten Sie die Sollzeit etwas verlängern oder in den Modus "
+    "adaptiv + wechseln.");
+
+struct Sollzeitfall {
+    int16_t modus;
+    bool ersterLauf;
+    int16_t seiten;
+    int16_t geschafft;
+    double vorschlag;
+    int16_t naechsteSollzeit;
+    QString meldung;
+};
+
+class NaechsteSollzeitUndMeldungen : public AuswertungTest,
+                                     public ::testing::WithParamInterface<Sollzeitfall> {};
+
+TEST_P(NaechsteSollzeitUndMeldungen, NachModusUndGeschafftenZeilen) {
+    const Sollzeitfall& f = GetParam();
+    if (!f.ersterLauf)
+        gespeicherterLauf(333, 0);
+    z.optionen.SollzeitModus = f.modus;
+    z.optionen.AnzahlSeiten = f.seiten;
+    z.lauf.Seitenzaehler = static_cast<int16_t>(f.seiten + 1);
+    z.lauf.GeschaffteZeilen = f.geschafft;
+    z.lauf.SollzeitVorschlag = f.vorschlag;
+
+    const Anhaengeergebnis r = laufAnhaengen(z, 0, Jetzt);
+    ASSERT_TRUE(r.angehaengt);
+    const int k = z.ergebnisse.AnzahlMessungen;
+    EXPECT_EQ(k, f.ersterLauf ? 1 : 2);
+    EXPECT_EQ(z.ergebnisse.NaechsteSollzeit[static_cast<size_t>(k)], f.naechsteSollzeit);
+    EXPECT_EQ(r.meldungen, f.meldung.isEmpty() ? QStringList{} : QStringList{f.meldung});
 }
 
-TEST_F(AuswertungTest, VerweigertOhneEtwasZuAendern) {
-    struct Fall {
-        const char* name;
-        int16_t gespeichert;
-        std::vector<int16_t> zeiten;
-        QString meldungEnthaelt;
-    };
-    const Fall faelle[] = {
-        {"store full", 1000, {300, 310, 320, 331}, "1000"},
-        {"three valid times",
-         1,
-         {300, 310, 320},
-         "Zum Abspeichern einer Trainingseinheit müssen mindestens 4 gültige Reaktionen "
-         "vorliegen."},
-        {"no valid time", 1, {}, "mindestens 4 gültige Reaktionen"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        z.ergebnisse.leeren();
-        z.ergebnisse.AnzahlMessungen = f.gespeichert;
-        z.ergebnisse.Median[1000] = 77;
-        z.ergebnisse.Median[2] = 77;
-        gueltigeZeiten(f.zeiten);
+// The run before proposed 333 ms; 4 rows per page.
+INSTANTIATE_TEST_SUITE_P(
+    , NaechsteSollzeitUndMeldungen,
+    ::testing::Values(Sollzeitfall{ModusAdaptivPlus, false, 1, 4, 300.4, 300,
+                                   alleAdaptivPlus.arg(4)},
+                      Sollzeitfall{ModusAdaptivPlus, false, 1, 0, 300.4, 300, {}},
+                      Sollzeitfall{ModusAdaptivPlus, false, 1, 2, 300.4, 333, {}},
+                      Sollzeitfall{ModusFix, false, 1, 4, 300.4, 300, alleFix.arg(4)},
+                      Sollzeitfall{ModusFix, false, 1, 0, 300.4, 300, keineFix},
+                      Sollzeitfall{ModusFix, false, 1, 2, 300.4, 333, {}},
+                      Sollzeitfall{ModusFix, false, 2, 8, 300.4, 300, alleFix.arg(8)},
+                      Sollzeitfall{ModusFix, false, 2, 4, 300.4, 333, {}},
+                      Sollzeitfall{ModusAdaptiv, false, 1, 4, 300.4, 300, {}},
+                      Sollzeitfall{ModusAdaptiv, false, 1, 0, 300.4, 300, {}},
+                      Sollzeitfall{ModusAdaptiv, false, 1, 2, 300.4, 300, {}},
+                      // A person's first stored run: never a message, always the proposal.
+                      Sollzeitfall{ModusAdaptivPlus, true, 1, 4, 300.4, 300, {}},
+                      Sollzeitfall{ModusFix, true, 1, 4, 300.4, 300, {}},
+                      Sollzeitfall{ModusFix, true, 1, 0, 300.4, 300, {}},
+                      Sollzeitfall{ModusFix, true, 1, 2, 300.4, 300, {}},
+                      // The proposal is rounded halves to even.
+                      Sollzeitfall{ModusAdaptiv, true, 1, 0, 300.5, 300, {}},
+                      Sollzeitfall{ModusAdaptiv, true, 1, 0, 301.5, 302, {}}),
+    [](const ::testing::TestParamInfo<Sollzeitfall>& fall) {
+        const Sollzeitfall& f = fall.param;
+        const char* modus = f.modus == ModusFix       ? "Fix"
+                            : f.modus == ModusAdaptiv ? "Adaptiv"
+                                                      : "AdaptivPlus";
+        return fallname(std::string(modus) + (f.ersterLauf ? " erster Lauf" : "") + " Seiten " +
+                        std::to_string(f.seiten) + " geschafft " + std::to_string(f.geschafft) +
+                        " Vorschlag " + QString::number(f.vorschlag).toStdString());
+    });
 
-        const Anhaengeergebnis r = laufAnhaengen(z, 0, Jetzt);
-        EXPECT_FALSE(r.angehaengt);
-        ASSERT_EQ(r.meldungen.size(), 1);
-        EXPECT_TRUE(r.meldungen[0].contains(f.meldungEnthaelt)) << r.meldungen[0].toStdString();
-        EXPECT_EQ(z.ergebnisse.AnzahlMessungen, f.gespeichert);
-        EXPECT_EQ(z.ergebnisse.Median[1000], 77);
-        EXPECT_EQ(z.ergebnisse.Median[2], 77);
-        EXPECT_EQ(z.ergebnisse.Datum[2], 0.0);
-    }
+struct Verweigerung {
+    const char* name;
+    int16_t gespeichert;
+    std::vector<int16_t> zeiten;
+    QString meldungEnthaelt;
+};
+
+class VerweigertOhneEtwasZuAendern : public AuswertungTest,
+                                     public ::testing::WithParamInterface<Verweigerung> {};
+
+TEST_P(VerweigertOhneEtwasZuAendern, Anhaengen) {
+    const Verweigerung& f = GetParam();
+    z.ergebnisse.AnzahlMessungen = f.gespeichert;
+    z.ergebnisse.Median[1000] = 77;
+    z.ergebnisse.Median[2] = 77;
+    gueltigeZeiten(f.zeiten);
+
+    const Anhaengeergebnis r = laufAnhaengen(z, 0, Jetzt);
+    EXPECT_FALSE(r.angehaengt);
+    ASSERT_EQ(r.meldungen.size(), 1);
+    EXPECT_TRUE(r.meldungen[0].contains(f.meldungEnthaelt)) << r.meldungen[0].toStdString();
+    EXPECT_EQ(z.ergebnisse.AnzahlMessungen, f.gespeichert);
+    EXPECT_EQ(z.ergebnisse.Median[1000], 77);
+    EXPECT_EQ(z.ergebnisse.Median[2], 77);
+    EXPECT_EQ(z.ergebnisse.Datum[2], 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , VerweigertOhneEtwasZuAendern,
+    ::testing::Values(Verweigerung{"store full", 1000, {300, 310, 320, 331}, "1000"},
+                      Verweigerung{
+                          "three valid times",
+                          1,
+                          {300, 310, 320},
+                          "Zum Abspeichern einer Trainingseinheit müssen mindestens 4 gültige "
+                          "Reaktionen vorliegen."},
+                      Verweigerung{"no valid time", 1, {}, "mindestens 4 gültige Reaktionen"}),
+    NachName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Optionen.h"
 #include "logik/training/Gitter.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -14,26 +15,30 @@ Optionen standardOptionen() {
     return o;
 }
 
-TEST(Dauerschaetzung, StandardwerteUndModi) {
-    struct Fall {
-        const char* name;
-        int16_t modus;
-        int16_t sollzeit;
-        int erwartet;
-    } faelle[] = {
-        // 28 x 2.25 + 4 x 2 + 8.4 = 79.4
-        {"adaptiv", ModusAdaptiv, 350, 79},
-        {"adaptiv +", ModusAdaptivPlus, 350, 79},
-        // 63 + 8 + 28 x 0.35 = 80.8
-        {"fix 350", ModusFix, 350, 80},
-    };
-    for (const Fall& f : faelle) {
-        Optionen o = standardOptionen();
-        o.SollzeitModus = f.modus;
-        o.Sollzeit = f.sollzeit;
-        EXPECT_EQ(Dauerschaetzung(o), f.erwartet) << f.name;
-    }
+struct Dauerfall {
+    const char* name;
+    int16_t modus;
+    int16_t sollzeit;
+    int erwartet;
+};
+
+class DauerschaetzungNachModus : public ::testing::TestWithParam<Dauerfall> {};
+
+TEST_P(DauerschaetzungNachModus, MitStandardwerten) {
+    Optionen o = standardOptionen();
+    o.SollzeitModus = GetParam().modus;
+    o.Sollzeit = GetParam().sollzeit;
+    EXPECT_EQ(Dauerschaetzung(o), GetParam().erwartet);
 }
+
+INSTANTIATE_TEST_SUITE_P(, DauerschaetzungNachModus,
+                         ::testing::Values(
+                             // 28 x 2.25 + 4 x 2 + 8.4 = 79.4
+                             Dauerfall{"adaptiv", ModusAdaptiv, 350, 79},
+                             Dauerfall{"adaptiv +", ModusAdaptivPlus, 350, 79},
+                             // 63 + 8 + 28 x 0.35 = 80.8
+                             Dauerfall{"fix 350", ModusFix, 350, 80}),
+                         NachName());
 
 TEST(Dauerschaetzung, GanzeSekundenFallenNichtDarunter) {
     // 64 x 1.65 + 8 x 3.15 + 19.2 = 150 exactly; summed in binary fractions it is a hair below.

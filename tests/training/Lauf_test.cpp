@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logik/training/LaufTexte.h"
+#include "tests/support/Fallname.h"
 #include "tests/training/LaufTesthilfe.h"
 
 namespace {
@@ -116,43 +117,49 @@ TEST_F(LaufTest, EineZelleProZeile) {
     EXPECT_EQ(anzeige.zellenVon("verbergen"), (std::vector<int>{2, 4}));
 }
 
-TEST(LaufKlassifikation, GrenzenBeiToleranz110UndSollzeit350) {
-    struct Fall {
-        double nach;
-        bool vorDemDarbietungsende;  // the press is handled before the end of the presentation
-        int gueltig;
-        QStringList klaenge;  // until long after the stimulus
-        bool bildBleibt;
-    };
-    const Fall faelle[] = {
-        {109, true, 0, {Spaet}, false},  // anticipation: silent, the picture goes with the late
-                                         // sound
-        {110, true, 1, {Treffer}, true},
-        {350, true, 1, {Treffer}, true},
-        {351, true, 1, {Spaet, Spaet}, false},  // late, before the picture has gone
-        {1351, false, 1, {Spaet}, false},       // late after the picture has gone: silent
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.nach);
-        LaufUmgebung u;
-        u.starten();
-        const double onset = u.bisBild(1);
-        if (f.vorDemDarbietungsende) {
-            u.uhr.ms = onset + f.nach;
-            u.lauf.druck(onset + f.nach);
-        } else {
-            u.drueckenBei(onset + f.nach);
-        }
-        u.bis(onset + 2000);
-        EXPECT_EQ(u.z.lauf.AnzahlGueltig, f.gueltig);
-        EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{QString::number(f.nach)});
-        EXPECT_EQ(u.anzeige.texteVon("klang"), f.klaenge);
-        EXPECT_EQ(u.anzeige.anzahl("verbergen"), f.bildBleibt ? 0 : 1);
-        if (f.gueltig == 1) {
-            EXPECT_EQ(u.z.lauf.Einzelzeiten[1], f.nach);
-        }
+struct Klassifikation {
+    const char* name;
+    double nach;
+    bool vorDemDarbietungsende;  // the press is handled before the end of the presentation
+    int gueltig;
+    QStringList klaenge;  // until long after the stimulus
+    bool bildBleibt;
+};
+
+class LaufKlassifikation : public ::testing::TestWithParam<Klassifikation> {};
+
+TEST_P(LaufKlassifikation, GrenzenBeiToleranz110UndSollzeit350) {
+    const Klassifikation& f = GetParam();
+    LaufUmgebung u;
+    u.starten();
+    const double onset = u.bisBild(1);
+    if (f.vorDemDarbietungsende) {
+        u.uhr.ms = onset + f.nach;
+        u.lauf.druck(onset + f.nach);
+    } else {
+        u.drueckenBei(onset + f.nach);
+    }
+    u.bis(onset + 2000);
+    EXPECT_EQ(u.z.lauf.AnzahlGueltig, f.gueltig);
+    EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{QString::number(f.nach)});
+    EXPECT_EQ(u.anzeige.texteVon("klang"), f.klaenge);
+    EXPECT_EQ(u.anzeige.anzahl("verbergen"), f.bildBleibt ? 0 : 1);
+    if (f.gueltig == 1) {
+        EXPECT_EQ(u.z.lauf.Einzelzeiten[1], f.nach);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, LaufKlassifikation,
+                         ::testing::Values(
+                             // anticipation: silent, the picture goes with the late sound
+                             Klassifikation{"109 vorweggenommen", 109, true, 0, {Spaet}, false},
+                             Klassifikation{"110", 110, true, 1, {Treffer}, true},
+                             Klassifikation{"350", 350, true, 1, {Treffer}, true},
+                             // late, before the picture has gone
+                             Klassifikation{"351 spaet", 351, true, 1, {Spaet, Spaet}, false},
+                             // late after the picture has gone: silent
+                             Klassifikation{"1351 nach dem Bild", 1351, false, 1, {Spaet}, false}),
+                         NachName());
 
 TEST_F(LaufTest, ReaktionszeitZaehltAbDemGezeichnetenBild) {
     anzeige.zeichendauer = 7;
@@ -182,52 +189,64 @@ TEST_F(LaufTest, DrueckeVorDemErstenBildEinerSeiteZaehlenNicht) {
     EXPECT_EQ(anzeige.texteVon("istzeit"), QStringList{"200"});
 }
 
-TEST(LaufDarbietungsende, FolgtDerVonDerReaktionGesetztenSollzeit) {
-    // In mode adaptiv + a first press sets the target to the stored next target time.
-    for (const int16_t neueSollzeit : {int16_t{240}, int16_t{400}}) {
-        SCOPED_TRACE(neueSollzeit);
-        LaufUmgebung u;
-        u.z.optionen.SollzeitModus = ModusAdaptivPlus;
-        u.z.ergebnisse.AnzahlMessungen = 1;
-        u.z.ergebnisse.NaechsteSollzeit[1] = neueSollzeit;
-        u.starten();
-        const double onset = u.bisBild(1);
-        u.drueckenBei(onset + 250);
-        EXPECT_EQ(u.lauf.naechsteFrist(), onset + neueSollzeit);
-        u.bis(onset + 399);
-        EXPECT_EQ(u.lauf.zustand() == Lauf::Zustand::Darbietung, neueSollzeit == 400);
-        // The pause starts when the presentation ended: at once for 240, at 400 ms otherwise.
-        EXPECT_EQ(u.bisBild(2) - onset, std::max(250, int{neueSollzeit}) + 2250);
-        EXPECT_EQ(u.anzeige.anzahl("verbergen"), 0);  // a hit keeps its picture
-    }
+class LaufDarbietungsende : public ::testing::TestWithParam<int16_t> {};
+
+// In mode adaptiv + a first press sets the target to the stored next target time.
+TEST_P(LaufDarbietungsende, FolgtDerVonDerReaktionGesetztenSollzeit) {
+    const int16_t neueSollzeit = GetParam();
+    LaufUmgebung u;
+    u.z.optionen.SollzeitModus = ModusAdaptivPlus;
+    u.z.ergebnisse.AnzahlMessungen = 1;
+    u.z.ergebnisse.NaechsteSollzeit[1] = neueSollzeit;
+    u.starten();
+    const double onset = u.bisBild(1);
+    u.drueckenBei(onset + 250);
+    EXPECT_EQ(u.lauf.naechsteFrist(), onset + neueSollzeit);
+    u.bis(onset + 399);
+    EXPECT_EQ(u.lauf.zustand() == Lauf::Zustand::Darbietung, neueSollzeit == 400);
+    // The pause starts when the presentation ended: at once for 240, at 400 ms otherwise.
+    EXPECT_EQ(u.bisBild(2) - onset, std::max(250, int{neueSollzeit}) + 2250);
+    EXPECT_EQ(u.anzeige.anzahl("verbergen"), 0);  // a hit keeps its picture
 }
 
-TEST(LaufTastenkontrolle, WarnungNurBeimZweitenDruckUndNichtAufDerLetztenZelle) {
-    struct Fall {
-        int16_t tastenkontrolle;
-        int zelle;
-        int warnungen;
-    };
-    const Fall faelle[] = {{1, 1, 1}, {1, 28, 0}, {0, 1, 0}};
+INSTANTIATE_TEST_SUITE_P(, LaufDarbietungsende, ::testing::Values(int16_t{240}, int16_t{400}),
+                         [](const ::testing::TestParamInfo<int16_t>& fall) {
+                             return "Sollzeit_" + std::to_string(fall.param);
+                         });
+
+struct Tastenkontrolle {
+    const char* name;
+    int16_t tastenkontrolle;
+    int zelle;
+    int warnungen;
+};
+
+class LaufTastenkontrolle : public ::testing::TestWithParam<Tastenkontrolle> {};
+
+TEST_P(LaufTastenkontrolle, WarnungNurBeimZweitenDruckUndNichtAufDerLetztenZelle) {
+    const Tastenkontrolle& f = GetParam();
     const QString text = QStringLiteral(
         "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
         "  Bitte nur einmal kurz drücken, sobald das Bild erscheint!\r\n");
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.tastenkontrolle << " cell " << f.zelle);
-        LaufUmgebung u;
-        u.z.optionen.Tastenkontrolle = f.tastenkontrolle;
-        u.starten();
-        const double onset = u.bisBild(f.zelle);
-        for (double nach : {200.0, 220.0, 240.0, 260.0}) {
-            u.uhr.ms = onset + nach;
-            u.lauf.druck(onset + nach);
-        }
-        EXPECT_EQ(u.anzeige.texteVon("warnung"), QStringList(f.warnungen, text));
-        EXPECT_EQ(u.z.lauf.AnzahlFehlerrueckmeldungen, f.warnungen);
-        EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{"200"});
-        EXPECT_EQ(u.z.lauf.AnzahlGueltig, 1);
+    LaufUmgebung u;
+    u.z.optionen.Tastenkontrolle = f.tastenkontrolle;
+    u.starten();
+    const double onset = u.bisBild(f.zelle);
+    for (double nach : {200.0, 220.0, 240.0, 260.0}) {
+        u.uhr.ms = onset + nach;
+        u.lauf.druck(onset + nach);
     }
+    EXPECT_EQ(u.anzeige.texteVon("warnung"), QStringList(f.warnungen, text));
+    EXPECT_EQ(u.z.lauf.AnzahlFehlerrueckmeldungen, f.warnungen);
+    EXPECT_EQ(u.anzeige.texteVon("istzeit"), QStringList{"200"});
+    EXPECT_EQ(u.z.lauf.AnzahlGueltig, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LaufTastenkontrolle,
+                         ::testing::Values(Tastenkontrolle{"an, erste Zelle", 1, 1, 1},
+                                           Tastenkontrolle{"an, letzte Zelle", 1, 28, 0},
+                                           Tastenkontrolle{"aus, erste Zelle", 0, 1, 0}),
+                         NachName());
 
 TEST_F(LaufTest, WarnungHaeltDenLaufVierSekundenAn) {
     festeSollzeit();
@@ -252,45 +271,47 @@ TEST_F(LaufTest, WarnungHaeltDenLaufVierSekundenAn) {
     EXPECT_EQ(bisBild(2), onset + 4300 + 2250);
 }
 
-TEST(LaufAbbruch, SpeichernNurMitMehrAlsZweiGueltigenReaktionen) {
-    struct Fall {
-        const char* name;
-        int treffer;
-        bool warnungLaeuft;
-        QString ziel;
-    };
-    const Fall faelle[] = {
-        {"vor dem Start", 0, false, "hauptmenue"},
-        {"zwei gueltige", 2, false, "hauptmenue"},
-        {"drei gueltige", 3, false, "speichern"},
-        {"waehrend der Warnung", 3, true, "speichern"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        LaufUmgebung u;
-        u.z.optionen.Tastenkontrolle = 1;
-        if (f.treffer > 0)
-            u.laufMitTreffern(f.treffer);
-        if (f.warnungLaeuft)
-            u.lauf.druck(u.uhr.ms);
-        ASSERT_EQ(u.lauf.warnungAktiv(), f.warnungLaeuft);
+struct Abbruch {
+    const char* name;
+    int treffer;
+    bool warnungLaeuft;
+    QString ziel;
+};
 
-        u.lauf.abbrechen();
-        EXPECT_EQ(u.anzeige.aufrufe.back().was, "abgebrochen");
-        EXPECT_EQ(u.anzeige.aufrufe.back().text, f.ziel);
-        EXPECT_EQ(u.anzeige.anzahl("warnungEnde"), f.warnungLaeuft ? 1 : 0);
-        EXPECT_EQ(u.z.MausGesperrt, 1);
-        EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
-        EXPECT_LT(u.lauf.naechsteFrist(), 0);
+class LaufAbbruch : public ::testing::TestWithParam<Abbruch> {};
 
-        // After the abort nothing happens any more.
-        const size_t vorher = u.anzeige.aufrufe.size();
-        u.lauf.druck(u.uhr.ms + 10);
-        u.lauf.tick(u.uhr.ms + 100000);
-        u.lauf.abbrechen();
-        EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
-    }
+TEST_P(LaufAbbruch, SpeichernNurMitMehrAlsZweiGueltigenReaktionen) {
+    const Abbruch& f = GetParam();
+    LaufUmgebung u;
+    u.z.optionen.Tastenkontrolle = 1;
+    if (f.treffer > 0)
+        u.laufMitTreffern(f.treffer);
+    if (f.warnungLaeuft)
+        u.lauf.druck(u.uhr.ms);
+    ASSERT_EQ(u.lauf.warnungAktiv(), f.warnungLaeuft);
+
+    u.lauf.abbrechen();
+    EXPECT_EQ(u.anzeige.aufrufe.back().was, "abgebrochen");
+    EXPECT_EQ(u.anzeige.aufrufe.back().text, f.ziel);
+    EXPECT_EQ(u.anzeige.anzahl("warnungEnde"), f.warnungLaeuft ? 1 : 0);
+    EXPECT_EQ(u.z.MausGesperrt, 1);
+    EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
+    EXPECT_LT(u.lauf.naechsteFrist(), 0);
+
+    // After the abort nothing happens any more.
+    const size_t vorher = u.anzeige.aufrufe.size();
+    u.lauf.druck(u.uhr.ms + 10);
+    u.lauf.tick(u.uhr.ms + 100000);
+    u.lauf.abbrechen();
+    EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
 }
+
+INSTANTIATE_TEST_SUITE_P(, LaufAbbruch,
+                         ::testing::Values(Abbruch{"vor dem Start", 0, false, "hauptmenue"},
+                                           Abbruch{"zwei gueltige", 2, false, "hauptmenue"},
+                                           Abbruch{"drei gueltige", 3, false, "speichern"},
+                                           Abbruch{"waehrend der Warnung", 3, true, "speichern"}),
+                         NachName());
 
 TEST_F(LaufTest, AbbruchknopfSperrtDieMausNurWaehrendDesLaufs) {
     lauf.abbruchknopfGedrueckt();
@@ -303,40 +324,46 @@ TEST_F(LaufTest, AbbruchknopfSperrtDieMausNurWaehrendDesLaufs) {
     EXPECT_EQ(z.lauf.AnzahlGueltig, 1);
 }
 
-TEST(LaufAbschluss, WartetAbGerundetemBeginnUndVerwirftEingaben) {
-    struct Fall {
-        float pause;
-        double fertig;
-    };
-    // One cell: onset 5000, presentation until 5350, then the random pause; the end wait
-    // starts at the clock rounded to whole milliseconds, halves to even.
-    const Fall faelle[] = {{1000.5f, 6350 + 1600}, {1001.5f, 6352 + 1600}};
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.pause);
-        LaufUmgebung u;
-        u.festeSollzeit();
-        u.z.optionen.AnzahlX = 1;
-        u.z.optionen.AnzahlY = 1;
-        u.z.optionen.PauseMin = f.pause;
-        u.z.optionen.PauseMax = f.pause;
-        u.starten();
-        u.bisZustand(Lauf::Zustand::Abschluss);
-        EXPECT_TRUE(u.lauf.blockierend());
-        EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
-        EXPECT_EQ(u.lauf.naechsteFrist(), f.fertig);
+struct Abschluss {
+    const char* name;
+    float pause;
+    double fertig;
+};
 
-        const size_t vorher = u.anzeige.aufrufe.size();
-        u.lauf.druck(f.fertig - 10);
-        u.lauf.abbrechen();
-        u.lauf.tick(f.fertig - 0.001);
-        EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
+class LaufAbschluss : public ::testing::TestWithParam<Abschluss> {};
 
-        u.bisZumEnde();
-        EXPECT_EQ(u.anzeige.zeitenVon("fertig"), std::vector<double>{f.fertig});
-        EXPECT_FALSE(u.lauf.blockierend());
-        EXPECT_EQ(u.anzeige.anzahl("abgebrochen"), 0);
-    }
+TEST_P(LaufAbschluss, WartetAbGerundetemBeginnUndVerwirftEingaben) {
+    const Abschluss& f = GetParam();
+    LaufUmgebung u;
+    u.festeSollzeit();
+    u.z.optionen.AnzahlX = 1;
+    u.z.optionen.AnzahlY = 1;
+    u.z.optionen.PauseMin = f.pause;
+    u.z.optionen.PauseMax = f.pause;
+    u.starten();
+    u.bisZustand(Lauf::Zustand::Abschluss);
+    EXPECT_TRUE(u.lauf.blockierend());
+    EXPECT_EQ(u.z.lauf.LaufBeendet, 1);
+    EXPECT_EQ(u.lauf.naechsteFrist(), f.fertig);
+
+    const size_t vorher = u.anzeige.aufrufe.size();
+    u.lauf.druck(f.fertig - 10);
+    u.lauf.abbrechen();
+    u.lauf.tick(f.fertig - 0.001);
+    EXPECT_EQ(u.anzeige.aufrufe.size(), vorher);
+
+    u.bisZumEnde();
+    EXPECT_EQ(u.anzeige.zeitenVon("fertig"), std::vector<double>{f.fertig});
+    EXPECT_FALSE(u.lauf.blockierend());
+    EXPECT_EQ(u.anzeige.anzahl("abgebrochen"), 0);
 }
+
+// One cell: onset 5000, presentation until 5350, then the random pause; the end wait starts at
+// the clock rounded to whole milliseconds, halves to even.
+INSTANTIATE_TEST_SUITE_P(, LaufAbschluss,
+                         ::testing::Values(Abschluss{"Pause 1000,5", 1000.5f, 6350 + 1600},
+                                           Abschluss{"Pause 1001,5", 1001.5f, 6352 + 1600}),
+                         NachName());
 
 TEST_F(LaufTest, ErsteReaktionVorweggenommenLaesstSollzeitStehen) {
     starten();
@@ -355,16 +382,26 @@ TEST_F(LaufTest, ErsteReaktionVorweggenommenLaesstSollzeitStehen) {
     EXPECT_EQ(anzeige.letzterText("median"), "300");
 }
 
-TEST(LaufStatuszeile, ZahlenMitDezimalkomma) {
-    struct Fall {
-        double wert;
-        const char* text;
-    };
-    const Fall faelle[] = {
-        {350, "350"}, {305.5, "305,5"}, {1234.25, "1234,25"}, {1000.0 / 3, "333,333333333333"}};
-    for (const Fall& f : faelle)
-        EXPECT_EQ(zahlAlsText(f.wert), f.text);
+struct ZahlUndText {
+    double wert;
+    const char* text;
+};
 
+class ZahlenMitDezimalkomma : public ::testing::TestWithParam<ZahlUndText> {};
+
+TEST_P(ZahlenMitDezimalkomma, AlsText) {
+    EXPECT_EQ(zahlAlsText(GetParam().wert), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ZahlenMitDezimalkomma,
+                         ::testing::Values(ZahlUndText{350, "350"}, ZahlUndText{305.5, "305,5"},
+                                           ZahlUndText{1234.25, "1234,25"},
+                                           ZahlUndText{1000.0 / 3, "333,333333333333"}),
+                         [](const ::testing::TestParamInfo<ZahlUndText>& fall) {
+                             return fallname(fall.param.text);
+                         });
+
+TEST(LaufStatuszeile, ZahlenMitDezimalkommaImLauf) {
     // Through a run: with ErfolgBeginn = ErfolgEnde = 50, two times give the mean of both.
     LaufUmgebung u;
     u.z.optionen.ErfolgEnde = 50;

@@ -7,6 +7,7 @@
 #include "core/Optionen.h"
 #include "core/ProgrammZustand.h"
 #include "logik/training/SollzeitAnpassen.h"
+#include "tests/support/Fallname.h"
 
 namespace {
 
@@ -53,23 +54,23 @@ void durchspielen(const Fall& f, ProgrammZustand& z) {
     }
 }
 
-template <size_t N>
-void pruefen(const Fall (&faelle)[N]) {
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        ProgrammZustand z(QStringLiteral("/nicht-vorhanden"));
-        durchspielen(f, z);
-        EXPECT_EQ(z.lauf.AnzahlGueltig, f.gueltig);
-        EXPECT_DOUBLE_EQ(z.lauf.AktuelleSollzeit, f.sollzeit);
-        EXPECT_DOUBLE_EQ(z.lauf.AktuellerMedian, f.median);
-        EXPECT_DOUBLE_EQ(z.lauf.SollzeitVorschlag, f.vorschlag);
-    }
+class Sollzeitanpassung : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Sollzeitanpassung, NachDenErstenDruecken) {
+    const Fall& f = GetParam();
+    ProgrammZustand z(QStringLiteral("/nicht-vorhanden"));
+    durchspielen(f, z);
+    EXPECT_EQ(z.lauf.AnzahlGueltig, f.gueltig);
+    EXPECT_DOUBLE_EQ(z.lauf.AktuelleSollzeit, f.sollzeit);
+    EXPECT_DOUBLE_EQ(z.lauf.AktuellerMedian, f.median);
+    EXPECT_DOUBLE_EQ(z.lauf.SollzeitVorschlag, f.vorschlag);
 }
 
 constexpr double Standard = 45.0 / 28.0;  // 50 % to 95 % over 28 stimuli
 
-TEST(SollzeitAnpassen, Beispiele) {
-    const Fall faelle[] = {
+INSTANTIATE_TEST_SUITE_P(
+    Beispiele, Sollzeitanpassung,
+    ::testing::ValuesIn(std::vector<Fall>{
         {"one time", ModusAdaptiv, 50, Standard, 4, {280}, 280, 280, 280, 1},
         {"four times", ModusAdaptiv, 50, Standard, 4, {300, 310, 320, 331}, 320, 315, 320, 4},
         // q = 2 is whole: the mean of S(2) and S(3), equal to the median.
@@ -98,13 +99,13 @@ TEST(SollzeitAnpassen, Beispiele) {
          315,
          320,
          4},
-    };
-    pruefen(faelle);
-}
+    }),
+    NachName());
 
 // Positions that hold no valid time never turn into a target or a proposal of 0 ms.
-TEST(SollzeitAnpassen, KeineNullAusLeerenPositionen) {
-    const Fall faelle[] = {
+INSTANTIATE_TEST_SUITE_P(
+    KeineNullAusLeerenPositionen, Sollzeitanpassung,
+    ::testing::ValuesIn(std::vector<Fall>{
         // The run's first first press is an anticipation: nothing to compute from yet.
         {"first press anticipation",
          ModusAdaptiv,
@@ -163,8 +164,7 @@ TEST(SollzeitAnpassen, KeineNullAusLeerenPositionen) {
          300,
          2,
          0},
-    };
-    pruefen(faelle);
-}
+    }),
+    NachName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "bildschirme/training/frmSpeichern.h"
 #include "core/Ergebnisse.h"
 #include "core/ProgrammZustand.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/TestUmgebung.h"
 
 namespace {
@@ -152,81 +153,90 @@ TEST_F(SpeichernTest, NeinLaesstDieDateiUnberuehrt) {
 
 // Enter answers with the default button "Ja", or with "Nein" when that has the focus; a key
 // still auto-repeating from the run answers nothing.
-TEST_F(SpeichernTest, TastaturAntwortet) {
-    const struct {
-        const char* name;
-        const char* ziel;  // receiver of the key; empty: the form
-        bool wiederholung;
-        bool gespeichert;
-    } faelle[] = {
-        {"Enter", "", false, true},
-        {"Enter on Ja", "cmdSpeichernJa", false, true},
-        {"Enter on Nein", "cmdSpeichernNein", false, false},
-        {"auto-repeated Enter", "", true, false},
-        {"auto-repeated Enter on Ja", "cmdSpeichernJa", true, false},
-    };
-    for (const auto& f : faelle) {
-        QFile::remove(u.ordner() + "/" + Datei);
-        u.navigator.ziele.clear();
-        oeffnen();
-        QWidget* empfaenger = *f.ziel ? static_cast<QWidget*>(knopf(f.ziel)) : fenster.data();
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
-                        f.wiederholung);
-        QApplication::sendEvent(empfaenger, &enter);
+struct Tastendruck {
+    const char* name;
+    const char* ziel;  // receiver of the key; empty: the form
+    bool wiederholung;
+    bool gespeichert;
+};
 
-        EXPECT_EQ(u.existiert(Datei), f.gespeichert) << f.name;
-        EXPECT_EQ(u.navigator.ziele.size(), f.wiederholung ? 0u : 1u) << f.name;
-        delete fenster.data();
-    }
+class TastaturAntwortet : public SpeichernTest,
+                          public ::testing::WithParamInterface<Tastendruck> {};
+
+TEST_P(TastaturAntwortet, MitEnter) {
+    const Tastendruck& f = GetParam();
+    oeffnen();
+    QWidget* empfaenger = *f.ziel ? static_cast<QWidget*>(knopf(f.ziel)) : fenster.data();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                    f.wiederholung);
+    QApplication::sendEvent(empfaenger, &enter);
+
+    EXPECT_EQ(u.existiert(Datei), f.gespeichert);
+    EXPECT_EQ(u.navigator.ziele.size(), f.wiederholung ? 0u : 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , TastaturAntwortet,
+    ::testing::Values(Tastendruck{"Enter", "", false, true},
+                      Tastendruck{"Enter on Ja", "cmdSpeichernJa", false, true},
+                      Tastendruck{"Enter on Nein", "cmdSpeichernNein", false, false},
+                      Tastendruck{"auto-repeated Enter", "", true, false},
+                      Tastendruck{"auto-repeated Enter on Ja", "cmdSpeichernJa", true, false}),
+    NachName());
 
 // A results file that cannot be read or written: the user is told, nothing is half stored, and
 // the program goes on to the main menu.
-TEST_F(SpeichernTest, NichtSchreibbareErgebnisdatei) {
-    const QString daten = u.ordner() + "/Daten";
-    const struct {
-        const char* name;
-        std::function<bool()> vorbereiten;  // false: not possible for this user
-        std::function<void()> aufraeumen;
-    } faelle[] = {
-        {"results file is a folder", [&] { return QDir().mkpath(u.ordner() + "/" + Datei); },
-         [&] { QDir(u.ordner() + "/" + Datei).removeRecursively(); }},
-        {"read-only data folder",
-         [&] {
-             einGespeicherterLauf();
-             QFile::setPermissions(daten, QFile::ReadOwner | QFile::ExeOwner);
-             // Permissions do not bind a privileged user: then this case cannot be made.
-             QFile probe(daten + "/probe");
-             if (probe.open(QIODevice::WriteOnly)) {
-                 probe.remove();
-                 return false;
-             }
-             return true;
-         },
-         [&] {
-             QFile::setPermissions(daten, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-         }},
-    };
-    for (const auto& f : faelle) {
-        u.meldungen.texte.clear();
-        u.navigator.ziele.clear();
-        const bool moeglich = f.vorbereiten();
-        if (moeglich) {
-            const QByteArray vorher = u.lesen(Datei);
-            oeffnen();
-            ja();
-            ASSERT_EQ(u.meldungen.texte.size(), 1) << f.name;
-            EXPECT_TRUE(u.meldungen.texte[0].startsWith(
-                QStringLiteral("Das Ergebnis konnte nicht gespeichert werden.")))
-                << f.name;
-            EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue}) << f.name;
-            EXPECT_EQ(u.lesen(Datei), vorher) << f.name;
-            delete fenster.data();
-        } else {
-            std::cout << "[ SKIPPED  ] " << f.name << ": file permissions do not bind this user\n";
-        }
-        f.aufraeumen();
+enum class Hindernis { ErgebnisdateiIstOrdner, DatenordnerNurLesbar };
+
+struct Unschreibbar {
+    const char* name;
+    Hindernis hindernis;
+};
+
+class NichtSchreibbareErgebnisdatei : public SpeichernTest,
+                                      public ::testing::WithParamInterface<Unschreibbar> {
+protected:
+    ~NichtSchreibbareErgebnisdatei() override {
+        if (GetParam().hindernis == Hindernis::DatenordnerNurLesbar)
+            QFile::setPermissions(daten, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            QDir(u.ordner() + "/" + Datei).removeRecursively();
     }
+
+    // False where the case cannot be made: permissions do not bind a privileged user.
+    bool vorbereiten() {
+        if (GetParam().hindernis == Hindernis::ErgebnisdateiIstOrdner)
+            return QDir().mkpath(u.ordner() + "/" + Datei);
+        einGespeicherterLauf();
+        QFile::setPermissions(daten, QFile::ReadOwner | QFile::ExeOwner);
+        QFile probe(daten + "/probe");
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            return false;
+        }
+        return true;
+    }
+
+    const QString daten = u.ordner() + "/Daten";
+};
+
+TEST_P(NichtSchreibbareErgebnisdatei, MeldetUndGehtZumHauptmenue) {
+    if (!vorbereiten())
+        GTEST_SKIP() << "file permissions do not bind this user";
+    const QByteArray vorher = u.lesen(Datei);
+    oeffnen();
+    ja();
+    ASSERT_EQ(u.meldungen.texte.size(), 1);
+    EXPECT_TRUE(u.meldungen.texte[0].startsWith(
+        QStringLiteral("Das Ergebnis konnte nicht gespeichert werden.")));
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Hauptmenue});
+    EXPECT_EQ(u.lesen(Datei), vorher);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , NichtSchreibbareErgebnisdatei,
+    ::testing::Values(Unschreibbar{"results file is a folder", Hindernis::ErgebnisdateiIstOrdner},
+                      Unschreibbar{"read-only data folder", Hindernis::DatenordnerNurLesbar}),
+    NachName());
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "bildschirme/training/frmUebung.h"
 #include "core/ProgrammZustand.h"
 #include "logik/training/LaufTreiber.h"
+#include "tests/support/Fallname.h"
 #include "tests/support/TestUmgebung.h"
 #include "tests/training/LaufTesthilfe.h"
 
@@ -154,23 +155,31 @@ TEST_F(UebungTest, OeffnenZeigtStartknopfUndSetztDenLaufZurueck) {
     }
 }
 
-TEST_F(UebungTest, ZellenLiegenNachDemGitter) {
-    const struct {
-        int16_t laufrichtung;
-        int zelle1Links;  // pixels
-        int zelle7Links;
-    } faelle[] = {{1, 64, 832}, {2, 846, 78}};
-    for (const auto& f : faelle) {
-        u.zustand->optionen.Laufrichtung = f.laufrichtung;
-        oeffnen();
-        // 1707 twips wide and high; rows at 1113.6 and 3187.2 twips.
-        EXPECT_EQ(bild(1)->geometry(), QRect(f.zelle1Links, 74, 114, 114)) << f.laufrichtung;
-        EXPECT_EQ(rahmen(1)->geometry(), bild(1)->geometry());
-        EXPECT_EQ(bild(7)->x(), f.zelle7Links) << f.laufrichtung;
-        EXPECT_EQ(bild(8)->geometry().topLeft(), QPoint(f.zelle1Links, 212));
-        delete uebung.data();
-    }
+struct Laufrichtung {
+    const char* name;
+    int16_t laufrichtung;
+    int zelle1Links;  // pixels
+    int zelle7Links;
+};
+
+class ZellenLiegenNachDemGitter : public UebungTest,
+                                  public ::testing::WithParamInterface<Laufrichtung> {};
+
+TEST_P(ZellenLiegenNachDemGitter, InLaufrichtung) {
+    const Laufrichtung& f = GetParam();
+    u.zustand->optionen.Laufrichtung = f.laufrichtung;
+    oeffnen();
+    // 1707 twips wide and high; rows at 1113.6 and 3187.2 twips.
+    EXPECT_EQ(bild(1)->geometry(), QRect(f.zelle1Links, 74, 114, 114));
+    EXPECT_EQ(rahmen(1)->geometry(), bild(1)->geometry());
+    EXPECT_EQ(bild(7)->x(), f.zelle7Links);
+    EXPECT_EQ(bild(8)->geometry().topLeft(), QPoint(f.zelle1Links, 212));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ZellenLiegenNachDemGitter,
+                         ::testing::Values(Laufrichtung{"von links", 1, 64, 832},
+                                           Laufrichtung{"von rechts", 2, 846, 78}),
+                         NachName());
 
 // A whole run of one row: a key hit, a click hit, clicks that do nothing, a repeated press with
 // its warning, a missed stimulus with a late press after it, the blocking end, the save screen,
@@ -326,19 +335,26 @@ TEST_F(UebungTest, KeinWegHinausAusserDemLauf) {
     EXPECT_TRUE(uebung->isVisible());
 }
 
-TEST_F(UebungTest, StartknopfStartetBeimLoslassen) {
-    for (Qt::MouseButton knopf : {Qt::LeftButton, Qt::RightButton}) {
-        oeffnen();
-        QPushButton* start = element<QPushButton>(QStringLiteral("cmdStart"));
-        QTest::mousePress(start, knopf);
-        EXPECT_TRUE(start->isVisible()) << "pressed with " << knopf;
-        EXPECT_EQ(u.warten.anzahlOffen(), 0);
-        QTest::mouseRelease(start, knopf);
-        EXPECT_FALSE(start->isVisible()) << "released with " << knopf;
-        EXPECT_EQ(u.warten.anzahlOffen(), 1);
-        delete uebung.data();
-    }
+class StartknopfStartetBeimLoslassen : public UebungTest,
+                                       public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(StartknopfStartetBeimLoslassen, MitDerMaustaste) {
+    const Qt::MouseButton knopf = GetParam();
+    oeffnen();
+    QPushButton* start = element<QPushButton>(QStringLiteral("cmdStart"));
+    QTest::mousePress(start, knopf);
+    EXPECT_TRUE(start->isVisible()) << "pressed";
+    EXPECT_EQ(u.warten.anzahlOffen(), 0);
+    QTest::mouseRelease(start, knopf);
+    EXPECT_FALSE(start->isVisible()) << "released";
+    EXPECT_EQ(u.warten.anzahlOffen(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartknopfStartetBeimLoslassen,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton),
+                         [](const ::testing::TestParamInfo<Qt::MouseButton>& fall) {
+                             return std::string(fall.param == Qt::LeftButton ? "Links" : "Rechts");
+                         });
 
 TEST_F(UebungTest, AbbruchVorDemStartFuehrtZumHauptmenue) {
     oeffnen();
