@@ -114,6 +114,33 @@ protected:
 
     void neuePersonTrainiertUndSetztNachNeustartFort();
 
+    // A run of four pictures on the training screen: started with the space key, each picture
+    // answered 250 ms after it appeared (by key and click in turn), the run saved, back in the
+    // main menu.
+    void vierBilderBeantwortenUndSpeichern(QWidget* uebung) {
+        QTest::keyClick(uebung, Qt::Key_Space);
+        for (int k = 1; k <= 4; ++k) {
+            QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
+            // Pictures appear by painting: the cell tells whether it shows its picture.
+            const auto gezeigt = [bild] { return bild->property("sichtbar").toBool(); };
+            for (int i = 0; i < 20 && !gezeigt(); ++i)
+                u.warten.naechsteAusfuehren();
+            ASSERT_TRUE(gezeigt()) << k;
+            u.uhr.ms += 250;
+            if (k % 2 == 1) {
+                QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
+                                QStringLiteral(" "));
+                QApplication::sendEvent(uebung, &taste);
+            } else {
+                QTest::mouseClick(bild, Qt::LeftButton);
+            }
+        }
+        ASSERT_TRUE(wartenBis("frmSpeichern"));
+        QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
+                          Qt::LeftButton);
+        ASSERT_TRUE(wartenBis("frmHauptmenü"));
+    }
+
     TestUmgebung u;
     std::unique_ptr<Bildschirmfolge> folge;
     bool beendet = false;
@@ -198,26 +225,7 @@ void GesamtablaufTest::neuePersonTrainiertUndSetztNachNeustartFort() {
     // Training: start, then each picture answered 250 ms after it appeared, by key or click.
     QWidget* uebung = aktiv("frmÜbung");
     ASSERT_NE(uebung, nullptr);
-    QTest::keyClick(uebung, Qt::Key_Space);
-    for (int k = 1; k <= 4; ++k) {
-        QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
-        // Pictures appear by painting: the cell tells whether it shows its picture.
-        const auto gezeigt = [bild] { return bild->property("sichtbar").toBool(); };
-        for (int i = 0; i < 20 && !gezeigt(); ++i)
-            u.warten.naechsteAusfuehren();
-        ASSERT_TRUE(gezeigt()) << k;
-        u.uhr.ms += 250;
-        if (k % 2 == 1) {
-            QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QApplication::sendEvent(uebung, &taste);
-        } else {
-            QTest::mouseClick(bild, Qt::LeftButton);
-        }
-    }
-    ASSERT_TRUE(wartenBis("frmSpeichern"));
-    QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
-                      Qt::LeftButton);
-    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+    ASSERT_NO_FATAL_FAILURE(vierBilderBeantwortenUndSpeichern(uebung));
 
     // The results file holds the run: one record with the four times of 250 ms.
     const QByteArray datei = daten("Erika_Stats.dat");
@@ -464,25 +472,7 @@ TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
 
     QWidget* uebung = aktiv("frmÜbung");
     ASSERT_NE(uebung, nullptr) << u.meldungen.texte.join(" | ").toStdString();
-    QTest::keyClick(uebung, Qt::Key_Space);
-    for (int k = 1; k <= 4; ++k) {
-        QWidget* bild = element<QWidget>(uebung, QStringLiteral("imgHeart_%1").arg(k).toUtf8());
-        const auto gezeigt = [bild] { return bild->property("sichtbar").toBool(); };
-        for (int i = 0; i < 20 && !gezeigt(); ++i)
-            u.warten.naechsteAusfuehren();
-        ASSERT_TRUE(gezeigt()) << k;
-        u.uhr.ms += 250;
-        if (k % 2 == 1) {
-            QKeyEvent taste(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QApplication::sendEvent(uebung, &taste);
-        } else {
-            QTest::mouseClick(bild, Qt::LeftButton);
-        }
-    }
-    ASSERT_TRUE(wartenBis("frmSpeichern"));
-    QTest::mouseClick(element<QAbstractButton>(aktiv("frmSpeichern"), "cmdSpeichernJa"),
-                      Qt::LeftButton);
-    ASSERT_TRUE(wartenBis("frmHauptmenü"));
+    ASSERT_NO_FATAL_FAILURE(vierBilderBeantwortenUndSpeichern(uebung));
     // Saved without a word about the store: only the run's own message follows the Info.
     EXPECT_EQ(u.meldungen.texte.mid(1),
               QStringList{QStringLiteral("Sie haben alle 1 Zeilen geschafft! Fürs nächste Mal "
@@ -512,11 +502,13 @@ TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
     ASSERT_TRUE(v.sicherstellen());
     PgAntwort laeufe;
     ASSERT_TRUE(v.ausfuehren(
-        "select median, zeiten from laeufe where kennung = 'Erika' order by nummer", {}, &laeufe));
+        "select median, encode(zeiten, 'hex') from laeufe where kennung = 'Erika' order by nummer",
+        {}, &laeufe));
     ASSERT_EQ(laeufe.zeilen(), 2);
     EXPECT_EQ(laeufe.ganzzahl(0, 0), 300);
     EXPECT_EQ(laeufe.ganzzahl(1, 0), 250);
-    EXPECT_EQ(laeufe.bytes(1, 1), QByteArray("{250,250,250,250}"));
+    // The times as the results file holds them: two bytes each, low byte first (250 = fa 00).
+    EXPECT_EQ(laeufe.bytes(1, 1), QByteArray("fa00fa00fa00fa00"));
     PgAntwort einstellungen;
     ASSERT_TRUE(v.ausfuehren("select datensatz from einstellungen where kennung = 'Erika'", {},
                              &einstellungen));
