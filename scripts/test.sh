@@ -48,7 +48,11 @@ abbild() {
     echo "home: $(cd "$HOME" && ls -A | tr '\n' ' ')"
     echo "config: $( (cd "$konfig" 2>/dev/null && ls -A) | tr '\n' ' ')"
     for datei in "$konfig/QtProject.conf" "$baum/install_manifest.txt"; do
-        echo "$datei: $(sha256sum < "$datei" 2>/dev/null || echo fehlt)"
+        if [ -f "$datei" ]; then
+            echo "$datei: $(sha256sum < "$datei")"
+        else
+            echo "$datei: fehlt"
+        fi
     done
     echo "data: $( (cd "${XDG_DATA_HOME:-$HOME/.local/share}/Glitzertupfjagen" 2>/dev/null &&
         find . -type f -exec sha256sum {} + | sort) | sha256sum)"
