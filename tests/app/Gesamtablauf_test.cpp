@@ -114,6 +114,23 @@ protected:
 
     void neuePersonTrainiertUndSetztNachNeustartFort();
 
+    // From the main menu to the chart, whose heading names the person's runs, and back.
+    void grafikAusDemHauptmenue(int laeufe) {
+        QTest::mouseClick(
+            element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuVerlaufsübersicht"),
+            Qt::LeftButton);
+        QWidget* grafik = aktiv("frmVerlaufsübersicht");
+        ASSERT_NE(grafik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
+        EXPECT_TRUE(
+            element<QLabel>(grafik, "lblÜberschrift")
+                ->text()
+                .startsWith(
+                    QStringLiteral("Ergebnisverlauf über %1 Trainingseinheiten").arg(laeufe)));
+        QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"),
+                          Qt::LeftButton);
+        ASSERT_NE(aktiv("frmHauptmenü"), nullptr);
+    }
+
     // A run of four pictures on the training screen: started with the space key, each picture
     // answered 250 ms after it appeared (by key and click in turn), the run saved, back in the
     // main menu.
@@ -412,16 +429,7 @@ TEST_F(GesamtablaufTest, VerlaufsgrafikAusDemHauptmenue) {
     neuStarten();
 
     ASSERT_TRUE(folge->oeffnen(Ziel::Hauptmenue));
-    QTest::mouseClick(
-        element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuVerlaufsübersicht"),
-        Qt::LeftButton);
-    QWidget* grafik = aktiv("frmVerlaufsübersicht");
-    ASSERT_NE(grafik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
-    EXPECT_TRUE(element<QLabel>(grafik, "lblÜberschrift")
-                    ->text()
-                    .startsWith(QStringLiteral("Ergebnisverlauf über 3 Trainingseinheiten")));
-    QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"), Qt::LeftButton);
-    EXPECT_NE(aktiv("frmHauptmenü"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(grafikAusDemHauptmenue(3));
 }
 
 // The whole road on the database: the Info names the database and this station; a person saved
@@ -486,16 +494,7 @@ TEST_F(DatenbankTest, PersonWaehlenTrainierenStatistikUndGrafik) {
               QStringLiteral("Statistiken über 2 Trainingseinheiten"));
     QTest::mouseClick(element<QAbstractButton>(statistik, "cmdVonStatistikZuHauptmenü"),
                       Qt::LeftButton);
-    QTest::mouseClick(
-        element<QAbstractButton>(aktiv("frmHauptmenü"), "cmdVonHauptmenüZuVerlaufsübersicht"),
-        Qt::LeftButton);
-    QWidget* grafik = aktiv("frmVerlaufsübersicht");
-    ASSERT_NE(grafik, nullptr) << u.meldungen.texte.join(" | ").toStdString();
-    EXPECT_TRUE(element<QLabel>(grafik, "lblÜberschrift")
-                    ->text()
-                    .startsWith(QStringLiteral("Ergebnisverlauf über 2 Trainingseinheiten")));
-    QTest::mouseClick(element<QAbstractButton>(grafik, "cmdVonGrafikZuHauptmenü"), Qt::LeftButton);
-    ASSERT_NE(aktiv("frmHauptmenü"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(grafikAusDemHauptmenue(2));
 
     // In the database: both runs, the new one with its four times; the settings of the run.
     PgVerbindung v(db.parameter());
