@@ -5,7 +5,13 @@
 // fsync and synchronous_commit on, full_page_writes on; its cluster on a disk, not in memory):
 //   bash -c '. scripts/datenbankdienst.sh && trap datenbankdienst_aufraeumen EXIT &&
 //            datenbankdienst_einrichten dauerhaft && build/bench/datenbank_bench [--last]'
-//   --last   the same with a spinning process per core beside it
+//   --last     the same with a spinning process per core beside it
+//   --warten   also samples what the stations' server processes wait for in the first round
+//              (a query every millisecond: it takes a little of the processor itself)
+// Each station first goes the program's way to a training (connected at start, the main menu
+// read, the person chosen and locked, list and settings saved); while they "train" the server
+// makes a checkpoint, as it does every few minutes; then all 20 save their first run at the same
+// instant and go on saving as fast as they can.
 // Goals: a save <= 20 ms at p99 with 20 stations saving at once, both the store's save (the run's
 // insert) and the save screen's whole step (the person's runs loaded, the run appended, saved);
 // loading the largest person's runs within the files' time + 50 ms (medians). Exit code 1 when a
@@ -24,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <latch>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -80,24 +88,124 @@ double fadenCpuMs() {
 }
 
 // Where a save screen's step spends its time besides waiting: processor time of the stations'
-// server processes (while loading, while saving) and of the stations themselves, summed.
+// server processes (while loading, while saving) and of the stations themselves, summed; the
+// first round (all stations at the same instant) apart from the rest.
 struct Rechenzeit {
     std::atomic<double> serverLaden{0};
     std::atomic<double> serverSpeichern{0};
     std::atomic<double> station{0};
+    std::atomic<double> ersteServerLaden{0};
+    std::atomic<double> ersteServerSpeichern{0};
 };
 
 constexpr int stationen = 20;
 constexpr int laeufeJeStation = 40;
 constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
 
-// Each station: load its person's runs, append one, save, as the save screen does; the save
-// and the whole step timed.
-bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
-                     std::vector<double>& schritt, Rechenzeit& rechenzeit) {
+QString personDerStation(int s) {
+    return QStringLiteral("Person %1").arg(s);
+}
+
+// A practice's store after a while: 200 other persons with 100 runs each (their indexes as large
+// as that makes them, and the table analysed as autovacuum leaves it).
+bool verlaufAnlegen(PgVerbindung& v) {
+    return v.ausfuehren(
+               "insert into personen (kennung) select 'Verlauf ' || p "
+               "from generate_series(1, 200) p") &&
+           v.ausfuehren(
+               "insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit, "
+               "reservewert, mittelwert, standardabweichung, auslassungen, "
+               "fehlerrueckmeldungen, zeiten) "
+               "select 'Verlauf ' || p, k, 45000 + k, 0.5, 300, 320, 0, 310.5, 40.25, 0, 0, "
+               "decode(repeat('2c01', 120), 'hex') "
+               "from generate_series(1, 200) p, generate_series(1, 100) k") &&
+           v.befehleAusfuehren("vacuum analyze");
+}
+
+// A station as the program runs it up to the end of a run: connected and signed in at start, the
+// main menu read (the person count and list, the current person's runs and settings), the person
+// chosen, its training lock taken, the list and the settings saved on the way to training. What
+// the station's server process has read and compiled by then it keeps for the save after the
+// run; whatever it has not, the first save pays, as in the program.
+bool stationVorbereiten(PostgresAblage& ablage, ProgrammZustand& z, const QString& person) {
+    if (!ablage.verbinden())
+        return false;
+    ablage.beimStartAufraeumen(z);
+    if (!ablage.personenzahlLaden(z) || !ablage.personenlisteLaden(z))
+        return false;
+    z.personen.Personenkennung = person;
+    return ablage.optionenLaden(z) && ablage.ergebnisseLaden(z) && ablage.trainingBeginnen(z) &&
+           ablage.personenlisteSpeichern(z) && ablage.optionenSpeichern(z);
+}
+
+// What the stations' server processes wait for, sampled from pg_stat_activity while the first
+// round runs (--warten): "CPU" is a process running or waiting for a core.
+struct Wartestichproben {
+    std::map<QByteArray, int> anzahl;
+    int stichproben = 0;
+};
+
+void warteereignisseSammeln(PgVerbindung& wartung, const QByteArray& db,
+                            const std::atomic<int>& ersteFertig, Wartestichproben& w) {
+    while (ersteFertig < stationen) {
+        PgAntwort a;
+        if (!wartung.ausfuehren("select coalesce(wait_event_type || ':' || wait_event, 'CPU') from "
+                                "pg_stat_activity where datname = $1 and state = 'active' and "
+                                "backend_type = 'client backend'",
+                                {db}, &a))
+            return;
+        ++w.stichproben;
+        for (int i = 0; i < a.zeilen(); ++i)
+            ++w.anzahl[a.bytes(i, 0)];
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The server's WAL figures since its start (pg_stat_wal; a server process adds its own when it is
+// idle for a second or ends).
+struct Walstand {
+    double saetze = 0;
+    double ganzeSeiten = 0;  // full-page images
+    double bytes = 0;
+    double syncs = 0;
+};
+
+bool walstandLesen(PgVerbindung& wartung, Walstand& w) {
+    PgAntwort a;
+    if (!wartung.ausfuehren("select wal_records, wal_fpi, wal_bytes, wal_sync from pg_stat_wal", {},
+                            &a) ||
+        a.zeilen() != 1)
+        return false;
+    w = {a.bytes(0, 0).toDouble(), a.bytes(0, 1).toDouble(), a.bytes(0, 2).toDouble(),
+         a.bytes(0, 3).toDouble()};
+    return true;
+}
+
+// Once the stations' server processes have ended (at most 10 s), with their figures added.
+bool walstandNachDenStationen(PgVerbindung& wartung, const QByteArray& db, Walstand& w) {
+    const auto frist = Uhr::now() + std::chrono::seconds(10);
+    PgAntwort a;
+    while (
+        Uhr::now() < frist &&
+        wartung.ausfuehren("select count(*) from pg_stat_activity where datname = $1", {db}, &a) &&
+        a.ganzzahl(0, 0) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return walstandLesen(wartung, w);
+}
+
+// Each station: prepared as above; then, while all of them "train", the server's checkpoint (it
+// comes every few minutes, so a real first save after a run writes its pages anew into the WAL);
+// then all save their first run at the same instant and go on: load the person's runs, append
+// one, save, as the save screen does; the save and the whole step timed, the first round apart.
+bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
+                     std::vector<double>& speichern, std::vector<double>& schritt,
+                     std::vector<double>& ersteSpeichern, std::vector<double>& ersteSchritte,
+                     Rechenzeit& rechenzeit, Wartestichproben& stichproben, Walstand& walVorher) {
     std::vector<std::vector<double>> je(stationen);
     std::vector<std::vector<double>> jeSchritt(stationen);
-    std::atomic<int> bereit{0};
+    std::latch vorbereitet(stationen);
+    std::latch los(1);
+    std::atomic<int> ersteFertig{0};
     std::atomic<bool> fehler{false};
     std::vector<std::thread> faeden;
     for (int s = 0; s < stationen; ++s)
@@ -106,13 +214,10 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
                                                            QStringLiteral("Station %1").arg(s));
             ProgrammZustand z(QStringLiteral("/kein/programmordner"));
             z.ablage = ablage;
-            if (!ablage->verbinden())
+            if (!stationVorbereiten(*ablage, z, personDerStation(s)))
                 fehler = true;
-            z.personen.Personenkennung = QStringLiteral("Person %1").arg(s);
-            // All start together, so that the saves fall on each other.
-            ++bereit;
-            while (bereit < stationen)
-                std::this_thread::yield();
+            vorbereitet.count_down();
+            los.wait();
             const int serverprozess = ablage->verbindung().serverprozess();
             const double stationVorher = fadenCpuMs();
             double serverLaden = 0;
@@ -136,18 +241,40 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
                     fehler = true;
                 je[static_cast<size_t>(s)].push_back(msSeit(t0));
                 jeSchritt[static_cast<size_t>(s)].push_back(msSeit(beginn));
+                const double server2 = prozessCpuMs(serverprozess);
+                if (i == 0) {
+                    ++ersteFertig;
+                    rechenzeit.ersteServerLaden = rechenzeit.ersteServerLaden + (server1 - server0);
+                    rechenzeit.ersteServerSpeichern =
+                        rechenzeit.ersteServerSpeichern + (server2 - server1);
+                }
                 serverLaden += server1 - server0;
-                serverSpeichern += prozessCpuMs(serverprozess) - server1;
+                serverSpeichern += server2 - server1;
             }
+            if (je[static_cast<size_t>(s)].empty())
+                ++ersteFertig;
+            ablage->trainingBeenden();
             rechenzeit.station = rechenzeit.station + (fadenCpuMs() - stationVorher);
             rechenzeit.serverLaden = rechenzeit.serverLaden + serverLaden;
             rechenzeit.serverSpeichern = rechenzeit.serverSpeichern + serverSpeichern;
         });
+    vorbereitet.wait();
+    // Training: the stations idle (and report their figures so far to the server's statistics).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!wartung.befehleAusfuehren("checkpoint") || !walstandLesen(wartung, walVorher))
+        fehler = true;
+    los.count_down();
+    if (warten)
+        warteereignisseSammeln(wartung, db, ersteFertig, stichproben);
     for (std::thread& f : faeden)
         f.join();
     for (size_t s = 0; s < je.size(); ++s) {
         speichern.insert(speichern.end(), je[s].begin(), je[s].end());
         schritt.insert(schritt.end(), jeSchritt[s].begin(), jeSchritt[s].end());
+        if (!je[s].empty()) {
+            ersteSpeichern.push_back(je[s].front());
+            ersteSchritte.push_back(jeSchritt[s].front());
+        }
     }
     return !fehler;
 }
@@ -156,7 +283,19 @@ bool stationenMessen(const QByteArray& db, std::vector<double>& speichern,
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bool mitLast = argc > 1 && QByteArray(argv[1]) == "--last";
+    bool mitLast = false;
+    bool warten = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--last")
+            mitLast = true;
+        else if (arg == "--warten")
+            warten = true;
+        else {
+            std::fprintf(stderr, "usage: datenbank_bench [--last] [--warten]\n");
+            return 2;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("GLITZER_PG_HOST")) {
         std::fprintf(stderr,
                      "GLITZER_PG_HOST is not set: start the server with "
@@ -207,23 +346,43 @@ int main(int argc, char** argv) {
 
     int ergebnis = 0;
     {
-        // The tables first, as the first station's start makes them.
+        // The tables first, as the first station's start makes them, and the persons in the list.
         PostgresAblage aufbau(parameter(db), QStringLiteral("Aufbau"));
-        if (!aufbau.verbinden()) {
+        ProgrammZustand z(QStringLiteral("/kein/programmordner"));
+        const Personen vorher = z.personen;
+        for (int s = 0; s < stationen; ++s)
+            z.personen.Personenliste[static_cast<size_t>(s + 1)] = personDerStation(s);
+        z.personen.AnzahlPersonen = stationen;
+        z.personenlisteLesbar = true;
+        if (!aufbau.verbinden() || !aufbau.personenzahlUndListeSpeichern(z, vorher) ||
+            !verlaufAnlegen(aufbau.verbindung())) {
             std::fprintf(stderr, "cannot connect\n");
             ergebnis = 2;
         }
     }
     std::vector<double> speichern;
     std::vector<double> schritt;
+    std::vector<double> ersteSpeichern;
+    std::vector<double> ersteSchritte;
     Rechenzeit rechenzeit;
-    if (ergebnis == 0 && !stationenMessen(db, speichern, schritt, rechenzeit))
+    Wartestichproben stichproben;
+    Walstand walVorher;
+    Walstand walNachher;
+    if (ergebnis == 0 && !stationenMessen(db, wartung, warten, speichern, schritt, ersteSpeichern,
+                                          ersteSchritte, rechenzeit, stichproben, walVorher))
+        ergebnis = 2;
+    if (ergebnis == 0 && !walstandNachDenStationen(wartung, db, walNachher))
         ergebnis = 2;
     if (ergebnis == 0) {
         PgVerbindung v(parameter(db));
         PgAntwort a;
-        if (!v.sicherstellen() || !v.ausfuehren("select count(*) from laeufe", {}, &a) ||
-            a.ganzzahl(0, 0) != stationen * laeufeJeStation) {
+        // Every run there, numbered 1 to 40 per person (the key holds each number once).
+        if (!v.sicherstellen() ||
+            !v.ausfuehren("select count(*), count(*) filter (where nummer between 1 and $1) "
+                          "from laeufe where kennung like 'Person %'",
+                          {pgZahl(laeufeJeStation)}, &a) ||
+            a.ganzzahl(0, 0) != stationen * laeufeJeStation ||
+            a.ganzzahl(0, 1) != stationen * laeufeJeStation) {
             std::fprintf(stderr, "runs lost\n");
             ergebnis = 2;
         }
@@ -295,6 +454,27 @@ int main(int argc, char** argv) {
         "%.2f ms (the rest of the step is waiting: for a core, for the disk's sync)\n",
         rechenzeit.serverLaden / schritte, rechenzeit.serverSpeichern / schritte,
         rechenzeit.station / schritte);
+    const auto erste = static_cast<double>(ersteSchritte.size());
+    std::printf(
+        "  first round (the %zu first saves, all at the same instant after a checkpoint): save "
+        "median %.2f ms, max %.2f ms; step median %.2f ms, max %.2f ms; server process %.2f ms "
+        "loading + %.2f ms saving\n",
+        ersteSpeichern.size(), rang(ersteSpeichern, 0.5), rang(ersteSpeichern, 1.0),
+        rang(ersteSchritte, 0.5), rang(ersteSchritte, 1.0), rechenzeit.ersteServerLaden / erste,
+        rechenzeit.ersteServerSpeichern / erste);
+    std::printf(
+        "  WAL of the stations' saves: %.0f records, %.0f full-page images, %.1f kB per save, "
+        "%.0f syncs for %zu commits\n",
+        walNachher.saetze - walVorher.saetze, walNachher.ganzeSeiten - walVorher.ganzeSeiten,
+        (walNachher.bytes - walVorher.bytes) / 1024.0 / schritte,
+        walNachher.syncs - walVorher.syncs, speichern.size());
+    if (warten) {
+        std::printf("  the stations' server processes in the first round (%d samples):",
+                    stichproben.stichproben);
+        for (const auto& [ereignis, anzahl] : stichproben.anzahl)
+            std::printf(" %s %d", ereignis.constData(), anzahl);
+        std::printf("\n");
+    }
     std::printf(
         "load 1000 runs x 1000 times: database %.1f ms, file %.1f ms, difference %.1f ms "
         "(goal <= 50 ms), ratio %.2f\n",
