@@ -19,7 +19,6 @@
 
 #include <sys/vfs.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,17 +67,13 @@ QByteArray lastmittel() {
     return f.open(QIODevice::ReadOnly) ? f.readLine().split(' ').value(0) : QByteArray("?");
 }
 
-// Processor time (user + system) a process has used so far, from /proc; -1 when unreadable.
+// Processor time a process has used so far, from the scheduler's figures in /proc (nanoseconds,
+// where the tick counts of /proc/PID/stat come in steps of 10 ms); -1 when unreadable.
 double prozessCpuMs(int pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
     if (pid <= 0 || !f.open(QIODevice::ReadOnly))
         return -1;
-    const QByteArray zeile = f.readAll();
-    // The fields after the command name in parentheses, from the state (field 3) on: utime and
-    // stime are fields 14 and 15.
-    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
-    return (felder.value(11).toDouble() + felder.value(12).toDouble()) * 1000.0 /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
+    return f.readAll().split(' ').value(0).toDouble() / 1e6;
 }
 
 double fadenCpuMs() {
