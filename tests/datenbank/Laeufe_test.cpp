@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QThread>
+#include <QUuid>
+#include <algorithm>
+#include <thread>
 
 #include "adapter/datenbank/Schema.h"
 #include "core/ProgrammZustand.h"
@@ -133,4 +139,74 @@ TEST(Laeufe, MehrereNeueInEinemSpeichern) {
         "select string_agg(nummer || ':' || median, ' ' order by nummer) from laeufe", {},
         &antwort));
     EXPECT_EQ(antwort.text(0, 0), QStringLiteral("1:100 2:200 3:300"));
+}
+
+// A number another station takes while this one saves (its insert waits for that station's
+// commit, then the key refuses the number): the run gets the next number, it is not lost.
+TEST(Laeufe, VergebeneNummerWirdNeuVergebenNichtVerloren) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    auto station = db.station("Raum 1");
+    ASSERT_TRUE(station);
+    PgVerbindung andere(db.parameter());
+    PgVerbindung beobachter(db.parameter());
+    ASSERT_TRUE(andere.sicherstellen() && beobachter.sicherstellen());
+    ASSERT_TRUE(andere.ausfuehren("begin"));
+    ASSERT_TRUE(andere.ausfuehren(
+        "insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit, "
+        "reservewert, mittelwert, standardabweichung, auslassungen, fehlerrueckmeldungen, "
+        "zeiten) values ('Carla', 1, 0, 0, 111, 0, 0, 0, 0, 0, 0, '\\x')"));
+
+    ProgrammZustand z(QStringLiteral("/kein/programmordner"));
+    z.personen.Personenkennung = QStringLiteral("Carla");
+    z.ergebnisse.AnzahlMessungen = 1;
+    z.ergebnisse.Median[1] = 222;
+    z.ergebnisse.AnzahlGueltigerReaktionen[1] = 4;
+    for (int i = 1; i <= 4; ++i)
+        z.ergebnisse.Reaktionszeiten(1, i) = static_cast<int16_t>(300 + i);
+    const QByteArray prozess = pgZahl(station->verbindung().serverprozess());
+    Dateiergebnis gespeichert;
+    std::thread speichern([&] { gespeichert = station->ergebnisseSpeichern(z); });
+
+    // The station's insert waits for the other transaction (at most 10 s).
+    bool wartet = false;
+    const QDeadlineTimer frist(10000);
+    while (!wartet && !frist.hasExpired()) {
+        PgAntwort a;
+        wartet = beobachter.ausfuehren(
+                     "select 1 from pg_stat_activity where pid = $1 and wait_event_type = 'Lock'",
+                     {prozess}, &a) &&
+                 a.zeilen() == 1;
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(andere.ausfuehren("commit"));
+    speichern.join();
+    EXPECT_TRUE(wartet);
+    EXPECT_TRUE(gespeichert) << dateifehlerGrund(gespeichert).toStdString();
+
+    PgAntwort a;
+    ASSERT_TRUE(beobachter.ausfuehren(
+        "select string_agg(nummer || ':' || median, ' ' order by nummer) from laeufe", {}, &a));
+    EXPECT_EQ(a.text(0, 0), QStringLiteral("1:111 2:222"));
+}
+
+// Marks made one after the other sort in the order they were made, as the server's index
+// compares them (byte for byte), each one new and a UUID of version 7.
+TEST(Laeufe, MarkenFolgenDerZeit) {
+    std::vector<QByteArray> nacheinander;
+    for (int i = 0; i < 5; ++i) {
+        nacheinander.push_back(laufmarke());
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(std::is_sorted(nacheinander.begin(), nacheinander.end()));
+    QSet<QByteArray> marken;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray marke = laufmarke();
+        // Qt 6.4 names versions up to 5 only: the version's digit and the variant read here.
+        EXPECT_FALSE(QUuid(QString::fromLatin1(marke)).isNull()) << marke.constData();
+        EXPECT_EQ(marke.at(14), '7') << marke.constData();
+        EXPECT_TRUE(QByteArray("89ab").contains(marke.at(19))) << marke.constData();
+        marken.insert(marke);
+    }
+    EXPECT_EQ(marken.size(), 1000);
 }

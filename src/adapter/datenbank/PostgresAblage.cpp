@@ -1,5 +1,6 @@
 #include "adapter/datenbank/PostgresAblage.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSet>
 #include <QUuid>
@@ -13,9 +14,29 @@
 namespace {
 
 // The class of the program's advisory lock on a person trained or being deleted (second key: its
-// number). Class 4712 is the adding of runs to one person (glitzer_lauf_anfuegen).
+// number). Class 4712 is the adding of runs to one person by the previous version's stations
+// (glitzer_lauf_anfuegen).
 constexpr const char* sperreVersuchen = "select pg_try_advisory_lock(4711, $1::integer)";
 constexpr const char* sperreLoesen = "select pg_advisory_unlock(4711, $1::integer)";
+
+// A run added as the person's next one, numbered in the insert itself: the highest number so far
+// + 1. When another station took that number meanwhile, the key (person, number) refuses it and
+// no row comes back: the run is numbered again. A run whose mark is there already (a delivery
+// repeated) adds nothing. A plain statement, not a server function: the server process plans it
+// from catalogs it has read anyway, where a function's first call in a session loads and compiles
+// its language (about 15 ms of a core, at every station's first save).
+constexpr const char* laufAnfuegen =
+    "insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit, "
+    "reservewert, mittelwert, standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten, "
+    "herkunft) "
+    "select $1, coalesce(max(nummer), 0) + 1, $2::float8, $3::float8, $4::int2, $5::int2, "
+    "$6::int2, $7::float8, $8::float8, $9::int2, $10::int2, $11::bytea, $12::uuid "
+    "from laeufe where kennung = $1 having $1 <> '' "
+    "on conflict do nothing returning nummer";
+constexpr const char* laufVorhanden = "select 1 from laeufe where herkunft = $1::uuid";
+// A station saving runs of one person while others save runs of the same person gives up
+// after so many numbers taken before it.
+constexpr int nummernVersuche = 50;
 
 std::vector<QString> listeAus(const Personen& p) {
     std::vector<QString> liste;
@@ -96,6 +117,15 @@ QByteArray zeitenAlsFeld(const Ergebnisse& e, int k) {
     return pgBytea(roh);
 }
 
+QByteArray laufmarke() {
+    QByteArray bytes = QUuid::createUuid().toRfc4122();  // random, with the variant's bits set
+    const auto ms = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < 6; ++i)
+        bytes[i] = static_cast<char>((ms >> (40 - 8 * i)) & 0xff);
+    bytes[6] = static_cast<char>((bytes[6] & 0x0f) | 0x70);  // version 7
+    return QUuid::fromRfc4122(bytes).toByteArray(QUuid::WithoutBraces);
+}
+
 QString spoolordner(const QString& datenordner) {
     return datenordner + QStringLiteral("/Datenbank-Warteschlange");
 }
@@ -124,10 +154,17 @@ Dateiergebnis PostgresAblage::verbinden() {
         return e;
     if (Dateiergebnis e = schemaEinrichten(v_); !e)
         return e;
-    return v_.ausfuehren(
-        "insert into stationen (name, serverprozess) values ($1, pg_backend_pid()) "
-        "on conflict (name) do update set serverprozess = excluded.serverprozess",
-        {station_.toUtf8()});
+    if (Dateiergebnis e = v_.ausfuehren(
+            "insert into stationen (name, serverprozess) values ($1, pg_backend_pid()) "
+            "on conflict (name) do update set serverprozess = excluded.serverprozess",
+            {station_.toUtf8()});
+        !e)
+        return e;
+    // The save's command once for no person (it adds nothing): the server process reads what it
+    // needs of the catalogs now, at the station's start, not at the first save after a run.
+    return v_.ausfuehren(laufAnfuegen,
+                         std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                                 "\\x", QUuid().toByteArray(QUuid::WithoutBraces)});
 }
 
 Dateiergebnis PostgresAblage::bereit() {
@@ -232,19 +269,35 @@ Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Erge
                                               int von, int bis,
                                               const std::vector<QByteArray>& herkunft) {
     const QByteArray name = kennung.toUtf8();
-    // The server numbers the run under the person's lock and inserts it: with a single run that
-    // is one command in its own transaction, one round trip.
-    const auto einfuegen = [&](int k) {
+    // With a single run one command in its own transaction: one round trip, one commit.
+    const auto einfuegen = [&](int k) -> Dateiergebnis {
         const auto k_ = static_cast<size_t>(k);
-        return v_.ausfuehren(
-            "select glitzer_lauf_anfuegen($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)",
-            std::vector<QByteArray>{name, pgKommazahl(erg.Datum[k_]), pgKommazahl(erg.Uhrzeit[k_]),
-                                    pgZahl(erg.Median[k_]), pgZahl(erg.NaechsteSollzeit[k_]),
-                                    pgZahl(erg.Reservewert[k_]), pgKommazahl(erg.Mittelwert[k_]),
-                                    pgKommazahl(erg.Standardabweichung[k_]),
-                                    pgZahl(erg.Auslassungen[k_]),
-                                    pgZahl(erg.Fehlerrueckmeldungen[k_]), zeitenAlsFeld(erg, k),
-                                    herkunft[static_cast<size_t>(k - von)]});
+        const QByteArray& marke = herkunft[static_cast<size_t>(k - von)];
+        const std::vector<QByteArray> werte{name,
+                                            pgKommazahl(erg.Datum[k_]),
+                                            pgKommazahl(erg.Uhrzeit[k_]),
+                                            pgZahl(erg.Median[k_]),
+                                            pgZahl(erg.NaechsteSollzeit[k_]),
+                                            pgZahl(erg.Reservewert[k_]),
+                                            pgKommazahl(erg.Mittelwert[k_]),
+                                            pgKommazahl(erg.Standardabweichung[k_]),
+                                            pgZahl(erg.Auslassungen[k_]),
+                                            pgZahl(erg.Fehlerrueckmeldungen[k_]),
+                                            zeitenAlsFeld(erg, k),
+                                            marke};
+        for (int versuch = 0; versuch < nummernVersuche; ++versuch) {
+            PgAntwort a;
+            if (Dateiergebnis e = v_.ausfuehren(laufAnfuegen, werte, &a); !e || a.zeilen() == 1)
+                return e;
+            if (Dateiergebnis e = v_.ausfuehren(laufVorhanden, {marke}, &a); !e || a.zeilen() == 1)
+                return e;
+        }
+        Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Datenbank, v_.bezeichnung());
+        e.zusatz = QStringLiteral(
+                       "Für %1 speichern gerade andere Trainingscomputer so viele Trainings, dass "
+                       "dieses keine Nummer bekam.")
+                       .arg(kennung);
+        return e;
     };
     if (von == bis)
         return einfuegen(von);
@@ -269,7 +322,7 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
         return Dateiergebnis::gelungen();
     std::vector<QByteArray> herkunft;
     for (int k = bereits + 1; k <= anzahl; ++k)
-        herkunft.push_back(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+        herkunft.push_back(laufmarke());
 
     // Older waiting runs first, so that the runs keep their order where possible.
     spoolAusliefern(z.datenordner());

@@ -20,6 +20,13 @@ struct Datenbankwahl;
 // bytes each, little-endian, as in the results file.
 QByteArray zeitenAlsFeld(const Ergebnisse& e, int k);
 
+// A new run's mark (its column herkunft): a UUID of version 7, the time in milliseconds in its
+// first 48 bits, the rest random. Marks made one after the other lie side by side in the index
+// that keeps them unique, so a save writes into the index pages the saves before it wrote, not
+// into a random one of all of them: after each checkpoint the first change of a page puts the
+// whole page into the WAL, and random marks made that 8 kB for nearly every save.
+QByteArray laufmarke();
+
 class PostgresAblage : public Ablage {
 public:
     // `verbindung`: libpq keywords and values; `station`: this computer's name.

@@ -48,8 +48,10 @@ const char* const schritte[] = {
     )sql",
     // 2: a run's times as the results file holds them, two bytes each, little-endian, in the
     // order they came, stored uncompressed: a person's statistics read them as they lie, not a
-    // million numbers printed by the server and parsed again. A run is added by one call of
-    // glitzer_lauf_anfuegen: one round trip and one commit per save.
+    // million numbers printed by the server and parsed again. glitzer_lauf_anfuegen added a run
+    // in one round trip; stations now do that with one plain insert (PostgresAblage), whose first
+    // use costs a server process far less than a function's, and the function stays for stations
+    // of the version before.
     R"sql(
     alter table laeufe add column zeiten_neu bytea;
     alter table laeufe alter column zeiten_neu set storage external;
