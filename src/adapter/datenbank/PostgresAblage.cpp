@@ -161,10 +161,12 @@ Dateiergebnis PostgresAblage::verbinden() {
         !e)
         return e;
     // The save's command once for no person (it adds nothing): the server process reads what it
-    // needs of the catalogs now, at the station's start, not at the first save after a run.
-    return v_.ausfuehren(laufAnfuegen,
-                         std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0",
-                                                 "\\x", QUuid().toByteArray(QUuid::WithoutBraces)});
+    // needs of the catalogs now, at the station's start, not at the first save after a run. Only
+    // a head start: should it fail, the save finds out and says so.
+    v_.ausfuehren(laufAnfuegen,
+                  std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0", "\\x",
+                                          QUuid().toByteArray(QUuid::WithoutBraces)});
+    return Dateiergebnis::gelungen();
 }
 
 Dateiergebnis PostgresAblage::bereit() {
