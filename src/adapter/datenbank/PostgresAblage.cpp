@@ -22,9 +22,10 @@ constexpr const char* sperreLoesen = "select pg_advisory_unlock(4711, $1::intege
 // A run added as the person's next one, numbered in the insert itself: the highest number so far
 // + 1. When another station took that number meanwhile, the key (person, number) refuses it and
 // no row comes back: the run is numbered again. A run whose mark is there already (a delivery
-// repeated) adds nothing. A plain statement, not a server function: the server process plans it
-// from catalogs it has read anyway, where a function's first call in a session loads and compiles
-// its language (about 15 ms of a core, at every station's first save).
+// repeated) adds nothing, and so does an empty identifier, which is no person's (the command's
+// use at connecting). A plain statement, not a server function: the server process plans it from
+// catalogs it has read anyway, where a function's first call in a session loads and compiles its
+// language (about 10 ms of a core, at every station's first save).
 constexpr const char* laufAnfuegen =
     "insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit, "
     "reservewert, mittelwert, standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten, "
