@@ -29,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <latch>
 #include <map>
 #include <memory>
@@ -195,7 +196,8 @@ bool walstandNachDenStationen(PgVerbindung& wartung, const QByteArray& db, Walst
 bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
                      std::vector<double>& speichern, std::vector<double>& schritt,
                      std::vector<double>& ersteSpeichern, std::vector<double>& ersteSchritte,
-                     Rechenzeit& rechenzeit, Wartestichproben& stichproben, Walstand& walVorher) {
+                     std::vector<std::pair<double, int>>& jeRunde, Rechenzeit& rechenzeit,
+                     Wartestichproben& stichproben, Walstand& walVorher) {
     std::vector<std::vector<double>> je(stationen);
     std::vector<std::vector<double>> jeSchritt(stationen);
     std::latch vorbereitet(stationen);
@@ -266,6 +268,8 @@ bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
     for (size_t s = 0; s < je.size(); ++s) {
         speichern.insert(speichern.end(), je[s].begin(), je[s].end());
         schritt.insert(schritt.end(), jeSchritt[s].begin(), jeSchritt[s].end());
+        for (size_t i = 0; i < je[s].size(); ++i)
+            jeRunde.emplace_back(je[s][i], static_cast<int>(i) + 1);
         if (!je[s].empty()) {
             ersteSpeichern.push_back(je[s].front());
             ersteSchritte.push_back(jeSchritt[s].front());
@@ -359,12 +363,14 @@ int main(int argc, char** argv) {
     std::vector<double> schritt;
     std::vector<double> ersteSpeichern;
     std::vector<double> ersteSchritte;
+    std::vector<std::pair<double, int>> jeRunde;
     Rechenzeit rechenzeit;
     Wartestichproben stichproben;
     Walstand walVorher;
     Walstand walNachher;
-    if (ergebnis == 0 && !stationenMessen(db, wartung, warten, speichern, schritt, ersteSpeichern,
-                                          ersteSchritte, rechenzeit, stichproben, walVorher))
+    if (ergebnis == 0 &&
+        !stationenMessen(db, wartung, warten, speichern, schritt, ersteSpeichern, ersteSchritte,
+                         jeRunde, rechenzeit, stichproben, walVorher))
         ergebnis = 2;
     if (ergebnis == 0 && !walstandNachDenStationen(wartung, db, walNachher))
         ergebnis = 2;
@@ -463,6 +469,14 @@ int main(int argc, char** argv) {
         walNachher.saetze - walVorher.saetze, walNachher.ganzeSeiten - walVorher.ganzeSeiten,
         (walNachher.bytes - walVorher.bytes) / 1024.0 / schritte,
         walNachher.syncs - walVorher.syncs, speichern.size());
+    {
+        // Which rounds the slowest saves fall in (1 = the first, all stations at once).
+        std::sort(jeRunde.begin(), jeRunde.end(), std::greater<>());
+        std::printf("  the 10 slowest saves (ms, round):");
+        for (size_t i = 0; i < std::min<size_t>(10, jeRunde.size()); ++i)
+            std::printf(" %.1f (%d)", jeRunde[i].first, jeRunde[i].second);
+        std::printf("\n");
+    }
     if (warten) {
         std::printf("  the stations' server processes in the first round (%d samples):",
                     stichproben.stichproben);
