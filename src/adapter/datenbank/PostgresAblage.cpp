@@ -17,6 +17,9 @@ namespace {
 constexpr const char* sperreVersuchen = "select pg_try_advisory_lock(4711, $1::integer)";
 constexpr const char* sperreLoesen = "select pg_advisory_unlock(4711, $1::integer)";
 
+// How long libpq waits for a server to answer when the service sets no connect_timeout.
+constexpr const char* verbindungsfristSekunden = "5";
+
 std::vector<QString> listeAus(const Personen& p) {
     std::vector<QString> liste;
     const int anzahl = std::clamp<int>(p.AnzahlPersonen, 0, Personen::Kapazitaet);
@@ -57,11 +60,14 @@ public:
         freigeben();
         return Dateiergebnis::gelungen();
     }
-    // Also the data of an identifier that was not in the list.
+    // Also the data of an identifier that was not in the list; never of a person another station
+    // trains meanwhile.
     Dateiergebnis entfernen() override {
         Dateiergebnis e;
         if (!kennung_.isEmpty())
             e = ablage_.verbindung().transaktion([this]() -> Dateiergebnis {
+                if (Dateiergebnis f = ablage_.nichtAnderswoTrainiert(kennung_); !f)
+                    return f;
                 if (Dateiergebnis f = ablage_.verbindung().ausfuehren(
                         "delete from einstellungen where kennung = $1", {kennung_.toUtf8()});
                     !f)
@@ -105,6 +111,11 @@ PostgresAblage::PostgresAblage(std::vector<std::pair<QByteArray, QByteArray>> ve
     : v_(std::move(verbindung)), station_(std::move(station)) {}
 
 std::shared_ptr<PostgresAblage> PostgresAblage::ausWahl(const Datenbankwahl& wahl) {
+    // A server that does not answer must not hold the screen for minutes: libpq gives up on a
+    // server after this many seconds unless the service in pg_service.conf sets its own
+    // connect_timeout (the service comes before the environment).
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", verbindungsfristSekunden);
     return std::make_shared<PostgresAblage>(
         std::vector<std::pair<QByteArray, QByteArray>>{
             {"service", wahl.dienst.toUtf8()}, {"fallback_application_name", "Glitzertupfjagen"}},
@@ -120,8 +131,10 @@ QString PostgresAblage::nichtErreichbarText(const Dateiergebnis& e) {
 }
 
 Dateiergebnis PostgresAblage::verbinden() {
-    if (Dateiergebnis e = v_.sicherstellen(); !e)
-        return e;
+    return bereit();
+}
+
+Dateiergebnis PostgresAblage::anmelden() {
     if (Dateiergebnis e = schemaEinrichten(v_); !e)
         return e;
     return v_.ausfuehren(
@@ -134,17 +147,32 @@ Dateiergebnis PostgresAblage::bereit() {
     bool neu = false;
     if (Dateiergebnis e = v_.sicherstellen(&neu); !e)
         return e;
-    if (!neu)
+    if (neu) {
+        // A new session holds none of the old one's locks (the server was restarted, or the
+        // station follows a promoted standby): they are taken again once signed in.
+        angemeldet_ = false;
+        for (Sperre& sperre : sperren_)
+            verloreneSperren_.push_back(std::move(sperre));
+        sperren_.clear();
+    }
+    if (angemeldet_)
         return Dateiergebnis::gelungen();
-    // A new session holds none of the old one's locks. The person trained here is locked again
-    // (the server was restarted, or the station follows a promoted standby), unless another
-    // station took it meanwhile: this run is kept all the same.
-    sperren_.clear();
-    const QString trainiert = std::exchange(trainiert_, QString());
-    if (Dateiergebnis e = verbinden(); !e)
+    if (Dateiergebnis e = anmelden(); !e)
         return e;
-    if (!trainiert.isEmpty() && personSperren(trainiert))
-        trainiert_ = trainiert;
+    angemeldet_ = true;
+    // A lock another station took meanwhile stays lost: a training here goes on and its run is
+    // kept all the same; a deletion begun here is refused when it comes to removing the person.
+    for (const Sperre& sperre : std::exchange(verloreneSperren_, {})) {
+        const Dateiergebnis e = sperreNehmen(sperre.kennung);
+        if (e.fehler == Dateifehler::Verbindung) {  // gone again: on the next connection
+            verloreneSperren_.push_back(sperre);
+            continue;
+        }
+        if (e && !sperren_.empty() && sperren_.back().kennung == sperre.kennung)
+            sperren_.back().anzahl = sperre.anzahl;
+        if (!e && sperre.kennung == trainiert_)
+            trainiert_.clear();
+    }
     return Dateiergebnis::gelungen();
 }
 
@@ -399,12 +427,16 @@ Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
                     !e)
                     return e;
         for (const QString& kennung : alt)
-            if (!enthaelt(neu, kennung))
+            if (!enthaelt(neu, kennung)) {
+                // Also when this station's lock on the person was lost with its connection.
+                if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
+                    return e;
                 for (const char* befehl : {"delete from personen where kennung = $1",
                                            "delete from einstellungen where kennung = $1",
                                            "delete from laeufe where kennung = $1"})
                     if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
                         return e;
+            }
         return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
                              {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
     });
@@ -422,6 +454,10 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
             ++sperre.anzahl;
             return Dateiergebnis::gelungen();
         }
+    return sperreNehmen(kennung);
+}
+
+Dateiergebnis PostgresAblage::sperreNehmen(const QString& kennung) {
     PgAntwort a;
     // A person not (yet) in the list has nothing another station could be training.
     if (Dateiergebnis e =
@@ -435,6 +471,24 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
         sperren_.push_back({kennung, nummer, 1});
         return Dateiergebnis::gelungen();
     }
+    return belegtDurch(nummer);
+}
+
+Dateiergebnis PostgresAblage::nichtAnderswoTrainiert(const QString& kennung) {
+    // A lock for the transaction: granted at once when this session holds the person's lock, or
+    // nobody does; then no station can begin to train the person before the deletion is done.
+    PgAntwort a;
+    if (Dateiergebnis e = v_.ausfuehren(
+            "select nummer, pg_try_advisory_xact_lock(4711, nummer::integer) from personen "
+            "where kennung = $1",
+            {kennung.toUtf8()}, &a);
+        !e || a.zeilen() == 0 || a.bytes(0, 1) == "t")
+        return e;
+    return belegtDurch(a.bytes(0, 0));
+}
+
+Dateiergebnis PostgresAblage::belegtDurch(const QByteArray& nummer) {
+    PgAntwort a;
     Dateiergebnis belegt = Dateiergebnis::mit(Dateifehler::Belegt, v_.bezeichnung());
     if (v_.ausfuehren("select s.name from pg_locks l join stationen s on s.serverprozess = l.pid "
                       "where l.locktype = 'advisory' and l.classid = 4711 "
@@ -448,6 +502,13 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
 }
 
 void PostgresAblage::personFreigeben(const QString& kennung) {
+    // Released while the connection was lost: not to be taken again.
+    for (auto it = verloreneSperren_.begin(); it != verloreneSperren_.end(); ++it)
+        if (it->kennung == kennung) {
+            if (--it->anzahl == 0)
+                verloreneSperren_.erase(it);
+            return;
+        }
     for (auto it = sperren_.begin(); it != sperren_.end(); ++it) {
         if (it->kennung != kennung)
             continue;
