@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstring>
+#include <utility>
 
 #include "adapter/datenbank/Datenbankwahl.h"
 #include "adapter/datenbank/PgFehler.h"

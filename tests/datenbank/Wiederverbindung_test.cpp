@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <utility>
 
 #include "adapter/datenbank/PgFehler.h"
 #include "logik/navigation/HauptmenueAblauf.h"
