@@ -2,6 +2,8 @@
 // own words only in the last line for the administrator.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "adapter/datenbank/PgFehler.h"
 
 namespace {
