@@ -94,6 +94,11 @@ TEST(Wiederverbindung, HauptmenueZeigtDiePersonenSobaldDerServerZurueckIst) {
         EXPECT_FALSE(menue.listeWiederLesen());  // still away
     };
 
+    // Only the session ended (the server restarted): the menu connects anew and shows the persons.
+    sitzungBeenden(db, *ablage);
+    EXPECT_EQ(menue.laden(), QString());
+    EXPECT_EQ(menue.sortierteKennungen(), (QStringList{"Anna", "Bert"}));
+
     wegUndMenue();
     menue.kennungGetippt("Anna");
     ASSERT_TRUE(verweis.erreichbar(true));

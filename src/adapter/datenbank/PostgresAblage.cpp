@@ -364,9 +364,16 @@ int PostgresAblage::spoolAusliefern(const QString& datenordner) {
 
 Dateiergebnis PostgresAblage::personenzahlLaden(ProgrammZustand& z) {
     PgAntwort a;
-    Dateiergebnis e = bereit();
-    if (e)
-        e = v_.ausfuehren("select count(*) from personen", {}, &a);
+    const auto zaehlen = [&]() -> Dateiergebnis {
+        if (Dateiergebnis f = bereit(); !f)
+            return f;
+        return v_.ausfuehren("select count(*) from personen", {}, &a);
+    };
+    Dateiergebnis e = zaehlen();
+    // The main menu's first command: a connection found dead only now (the server restarted
+    // meanwhile) is made anew once, so that the menu shows what a reachable server holds.
+    if (e.fehler == Dateifehler::Verbindung)
+        e = zaehlen();
     z.personenlisteLesbar = static_cast<bool>(e);
     z.personenlisteFehler = e;
     z.personen.AnzahlPersonen =
