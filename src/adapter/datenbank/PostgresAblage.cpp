@@ -420,33 +420,41 @@ Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
                                                             const Personen& vorher) {
     if (!z.personenlisteLesbar)
         return z.personenlisteFehler;
-    if (Dateiergebnis e = bereit(); !e)
-        return e;
     // Only what changed here: persons other stations added or removed meanwhile stay as they are.
     const std::vector<QString> neu = listeAus(z.personen);
     const std::vector<QString> alt = listeAus(vorher);
-    return v_.transaktion([&]() -> Dateiergebnis {
-        for (const QString& kennung : neu)
-            if (!enthaelt(alt, kennung))
-                if (Dateiergebnis e = v_.ausfuehren(
-                        "insert into personen (kennung) values ($1) on conflict do nothing",
-                        {kennung.toUtf8()});
-                    !e)
-                    return e;
-        for (const QString& kennung : alt)
-            if (!enthaelt(neu, kennung)) {
-                // Also when this station's lock on the person was lost with its connection.
-                if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
-                    return e;
-                for (const char* befehl : {"delete from personen where kennung = $1",
-                                           "delete from einstellungen where kennung = $1",
-                                           "delete from laeufe where kennung = $1"})
-                    if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
+    const auto speichern = [&]() -> Dateiergebnis {
+        if (Dateiergebnis e = bereit(); !e)
+            return e;
+        return v_.transaktion([&]() -> Dateiergebnis {
+            for (const QString& kennung : neu)
+                if (!enthaelt(alt, kennung))
+                    if (Dateiergebnis e = v_.ausfuehren(
+                            "insert into personen (kennung) values ($1) on conflict do nothing",
+                            {kennung.toUtf8()});
+                        !e)
                         return e;
-            }
-        return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
-                             {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
-    });
+            for (const QString& kennung : alt)
+                if (!enthaelt(neu, kennung)) {
+                    // Also when this station's lock on the person was lost with its connection.
+                    if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
+                        return e;
+                    for (const char* befehl : {"delete from personen where kennung = $1",
+                                               "delete from einstellungen where kennung = $1",
+                                               "delete from laeufe where kennung = $1"})
+                        if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
+                            return e;
+                }
+            return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
+                                 {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
+        });
+    };
+    Dateiergebnis e = speichern();
+    // A connection found dead only now is made anew once; adding and removing are harmless to
+    // repeat, should the first attempt have been committed after all.
+    if (e.fehler == Dateifehler::Verbindung)
+        e = speichern();
+    return e;
 }
 
 std::unique_ptr<Personenloeschung> PostgresAblage::loeschungVorbereiten(const ProgrammZustand& z) {
