@@ -70,12 +70,14 @@ QString dateifehlerGrund(const Dateiergebnis& e) {
             return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
         case Dateifehler::UnbrauchbarerName:
             return QStringLiteral("Die Personenkennung kann nicht Teil eines Dateinamens sein.");
+        // The database store puts the cause, in German, into `zusatz`.
         case Dateifehler::Verbindung:
-            return QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r\n%1")
-                .arg(e.zusatz)
-                .trimmed();
+            return e.zusatz.isEmpty() ? QStringLiteral("Der Datenbankserver ist nicht erreichbar.")
+                                      : e.zusatz;
         case Dateifehler::Datenbank:
-            return QStringLiteral("Der Datenbankserver meldet: %1").arg(e.zusatz);
+            return e.zusatz.isEmpty()
+                       ? QStringLiteral("Der Datenbankserver hat den Auftrag abgelehnt.")
+                       : e.zusatz;
         case Dateifehler::Zwischengespeichert:
             // `datei`: the folder where it waits; `zusatz`: why the database did not take it.
             return QStringLiteral(

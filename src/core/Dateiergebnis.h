@@ -15,8 +15,8 @@ enum class Dateifehler {
     OrdnerFehlt,          // the folder of the file is gone
     EinAusgabefehler,     // the medium reported an error
     UnbrauchbarerName,    // the person identifier cannot be part of a file name
-    Verbindung,           // the database server cannot be reached (any more)
-    Datenbank,            // the database refused; `zusatz` holds its message
+    Verbindung,           // no connection to the database server; `zusatz` says why, in German
+    Datenbank,            // the database refused; `zusatz` says why, in German
     Belegt,               // the person is trained at another computer, named in `zusatz`
     Zwischengespeichert,  // not in the database yet, but kept on this computer until it is
     Sonstiger,            // anything else; the error number tells

@@ -10,6 +10,7 @@
 
 #include "adapter/datenbank/Datenbankwahl.h"
 #include "adapter/datenbank/Laufspool.h"
+#include "adapter/datenbank/PgFehler.h"
 #include "adapter/datenbank/Schema.h"
 #include "core/ProgrammZustand.h"
 #include "logik/navigation/HauptmenueAblauf.h"
@@ -234,7 +235,10 @@ TEST_F(DatenbankAblage, DerDienstAusPgServiceConfFuehrtZumServer) {
     EXPECT_EQ(ablage->station(), "Empfang");
 
     const Datenbankwahl fremd = datenbankwahlLesen("datenbank.conf", "service=gibtsnicht\n", "x");
-    EXPECT_EQ(PostgresAblage::ausWahl(fremd)->verbinden().fehler, Dateifehler::Verbindung);
+    const Dateiergebnis unbekannt = PostgresAblage::ausWahl(fremd)->verbinden();
+    EXPECT_EQ(unbekannt.fehler, Dateifehler::Verbindung);
+    EXPECT_TRUE(unbekannt.zusatz.startsWith(pgFehlersatz(PgFehlerart::Dienstangaben)))
+        << unbekannt.zusatz.toStdString();
     if (vorher.isNull())
         qunsetenv("PGSERVICEFILE");
     else
@@ -250,7 +254,13 @@ TEST(DatenbankOhneServer, NichtErreichbarIstEinFehlerMitDeutscherMeldung) {
     const QString text = PostgresAblage::nichtErreichbarText(e);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank kann nicht geöffnet werden.")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")))
+    // In German; libpq's own words only on the line below the cause.
+    const QStringList zeilen = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(zeilen.size(), 4) << text.toStdString();
+    EXPECT_EQ(zeilen[1], pgFehlersatz(PgFehlerart::NichtErreichbar));
+    EXPECT_TRUE(
+        zeilen[2].startsWith(QStringLiteral("Technische Angabe: connection to server on "
+                                            "socket")))
         << text.toStdString();
     // Every operation then fails, none pretends success.
     ProgrammZustand z(QStringLiteral("/kein/programmordner"));
@@ -268,7 +278,7 @@ TEST(DatenbankOhneServer, NichtErreichbarIstEinFehlerMitDeutscherMeldung) {
     for (const QString& meldung : {loeschen, unlesbar}) {
         EXPECT_FALSE(meldung.contains(QStringLiteral("Datei"))) << meldung.toStdString();
         EXPECT_TRUE(meldung.contains(QStringLiteral("Datenbank"))) << meldung.toStdString();
-        EXPECT_TRUE(meldung.contains(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")))
+        EXPECT_TRUE(meldung.contains(pgFehlersatz(PgFehlerart::NichtErreichbar)))
             << meldung.toStdString();
     }
     EXPECT_TRUE(loeschen.startsWith(
@@ -345,7 +355,9 @@ TEST_F(DatenbankAblage, AbgelehnterLaufWartetMitDemGrundDesServers) {
     const Dateiergebnis gemerkt = a.laufBeenden(999, 4);
     EXPECT_EQ(gemerkt.fehler, Dateifehler::Zwischengespeichert);
     EXPECT_TRUE(dateifehlerGrund(gemerkt).contains(
-        QStringLiteral("\r\nDatenbank: Der Datenbankserver meldet: ")))
+        QStringLiteral("\r\nDatenbank: Der Datenbankserver hat den Auftrag abgelehnt.\r\n"
+                       "Technische Angabe: new row for relation \"laeufe\" violates check "
+                       "constraint \"kein_999\" (SQLSTATE 23514)")))
         << dateifehlerGrund(gemerkt).toStdString();
     a.laufSpeichern(300, 4);  // the refused one stays behind, this one goes in
     EXPECT_EQ(Laufspool(spoolordner(a.z.datenordner())).wartende().size(), 1);
@@ -419,8 +431,9 @@ TEST_F(DatenbankAblage, LaufBeiUnterbrochenerVerbindungWartetUndKommtGenauEinmal
                        "nicht verloren: Es ist auf diesem Computer im Ordner\r\n") +
         spoolordner(a.z.datenordner()) + QStringLiteral("\r\nsicher zwischengespeichert")))
         << grund.toStdString();
-    EXPECT_TRUE(grund.contains(QStringLiteral(
-        "\r\nDatenbank: Der Datenbankserver ist nicht erreichbar.\r\nconnection to server")))
+    EXPECT_TRUE(grund.contains(QStringLiteral("\r\nDatenbank: ") +
+                               pgFehlersatz(PgFehlerart::NichtErreichbar) +
+                               QStringLiteral("\r\nTechnische Angabe: connection to server")))
         << grund.toStdString();
     const Laufspool spool(spoolordner(a.z.datenordner()));
     ASSERT_EQ(spool.wartende().size(), 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -396,3 +397,44 @@ TEST_F(Hauptmenue, IstDiePersonenzahlUnlesbarEntstehtKeinePerson) {
 }
 
 }  // namespace
+
+// The person list could not be read when the menu was built (here: the data folder's list file
+// was away). Once it is back, opening the person box's list shows the persons, without leaving
+// the menu; so does "&Datensatz löschen", which tells the user and opens nothing yet.
+TEST_F(Hauptmenue, ListeKommtZurueckBeimAufklappenUndBeimLoeschen) {
+    personenSpeichern(u, {"Anna", "Bert"}, "Bert");
+    const QByteArray liste = u.lesen("Daten/list.dat");
+    const auto wegUndOeffnen = [&] {
+        QFile::remove(u.ordner() + "/Daten/list.dat");
+        QDir(u.ordner()).mkpath("Daten/list.dat");
+        oeffnen();
+        EXPECT_TRUE(eintraege().isEmpty());
+        ASSERT_EQ(u.meldungen.texte.size(), 1);
+        EXPECT_TRUE(u.meldungen.texte[0].startsWith("Die Personenliste konnte nicht gelesen"));
+        u.meldungen.texte.clear();
+        box()->showPopup();  // still away
+        box()->hidePopup();
+        EXPECT_TRUE(eintraege().isEmpty());
+        QDir(u.ordner()).rmdir("Daten/list.dat");
+        u.schreiben("Daten/list.dat", liste);
+    };
+
+    wegUndOeffnen();
+    box()->showPopup();
+    EXPECT_EQ(eintraege(), (QStringList{"Anna", "Bert"}));
+    EXPECT_EQ(box()->currentText(), "Bert");
+    box()->hidePopup();
+    EXPECT_TRUE(u.meldungen.texte.isEmpty());
+    menue->close();
+    geschlosseneLoeschen();
+
+    wegUndOeffnen();
+    druecken(loeschen);
+    EXPECT_EQ(u.meldungen.texte, QStringList{personenlisteWiederLesbarText()});
+    EXPECT_EQ(eintraege(), (QStringList{"Anna", "Bert"}));
+    EXPECT_EQ(box()->currentText(), "Bert");
+    EXPECT_TRUE(u.navigator.ziele.empty());
+    EXPECT_TRUE(fokusImPersonenfeld());
+    druecken(loeschen);
+    EXPECT_EQ(u.navigator.ziele, std::vector<Ziel>{Ziel::Loeschen});
+}

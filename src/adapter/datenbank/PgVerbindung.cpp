@@ -3,6 +3,8 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "adapter/datenbank/PgFehler.h"
+
 namespace {
 
 QString einzeilig(const char* text) {
@@ -60,7 +62,9 @@ Dateiergebnis PgVerbindung::sicherstellen(bool* neu) {
 
 Dateiergebnis PgVerbindung::fehlerDerVerbindung() const {
     Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Verbindung, bezeichnung_);
-    e.zusatz = c_ ? einzeilig(PQerrorMessage(c_)) : QString();
+    const QString technisch = c_ ? einzeilig(PQerrorMessage(c_)) : QString();
+    const bool kennwortFehlte = c_ && PQconnectionNeedsPassword(c_) == 1;
+    e.zusatz = pgFehlertext(pgVerbindungsfehlerart(technisch, kennwortFehlte), technisch);
     return e;
 }
 
@@ -107,11 +111,22 @@ Dateiergebnis PgVerbindung::auswerten(PGresult* r, PgAntwort* antwort) {
             *antwort = ergebnis;
         return Dateiergebnis::gelungen();
     }
-    if (!verbunden())
-        return fehlerDerVerbindung();
+    const char* sqlstate = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!verbunden()) {
+        // The server's reason for ending the session (shut down, terminated) where it gave one.
+        Dateiergebnis e = fehlerDerVerbindung();
+        if (sqlstate)
+            e.zusatz =
+                pgFehlertext(pgFehlerartAusSqlstate(sqlstate), einzeilig(PQresultErrorMessage(r)));
+        return e;
+    }
     Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Datenbank, bezeichnung_);
     const char* meldung = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    e.zusatz = einzeilig(meldung ? meldung : PQerrorMessage(c_));
+    QString technisch = einzeilig(meldung ? meldung : PQerrorMessage(c_));
+    if (sqlstate)
+        technisch += QStringLiteral(" (SQLSTATE %1)").arg(QString::fromLatin1(sqlstate));
+    e.zusatz = pgFehlertext(sqlstate ? pgFehlerartAusSqlstate(sqlstate) : PgFehlerart::Sonstiges,
+                            technisch);
     return e;
 }
 

@@ -39,6 +39,9 @@ constexpr const char* laufVorhanden = "select 1 from laeufe where herkunft = $1:
 // after so many numbers taken before it.
 constexpr int nummernVersuche = 50;
 
+// How long libpq waits for a server to answer when the service sets no connect_timeout.
+constexpr const char* verbindungsfristSekunden = "5";
+
 std::vector<QString> listeAus(const Personen& p) {
     std::vector<QString> liste;
     const int anzahl = std::clamp<int>(p.AnzahlPersonen, 0, Personen::Kapazitaet);
@@ -79,11 +82,14 @@ public:
         freigeben();
         return Dateiergebnis::gelungen();
     }
-    // Also the data of an identifier that was not in the list.
+    // Also the data of an identifier that was not in the list; never of a person another station
+    // trains meanwhile.
     Dateiergebnis entfernen() override {
         Dateiergebnis e;
         if (!kennung_.isEmpty())
             e = ablage_.verbindung().transaktion([this]() -> Dateiergebnis {
+                if (Dateiergebnis f = ablage_.nichtAnderswoTrainiert(kennung_); !f)
+                    return f;
                 if (Dateiergebnis f = ablage_.verbindung().ausfuehren(
                         "delete from einstellungen where kennung = $1", {kennung_.toUtf8()});
                     !f)
@@ -136,6 +142,11 @@ PostgresAblage::PostgresAblage(std::vector<std::pair<QByteArray, QByteArray>> ve
     : v_(std::move(verbindung)), station_(std::move(station)) {}
 
 std::shared_ptr<PostgresAblage> PostgresAblage::ausWahl(const Datenbankwahl& wahl) {
+    // A server that does not answer must not hold the screen for minutes: libpq gives up on a
+    // server after this many seconds unless the service in pg_service.conf sets its own
+    // connect_timeout (the service comes before the environment).
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        qputenv("PGCONNECT_TIMEOUT", verbindungsfristSekunden);
     return std::make_shared<PostgresAblage>(
         std::vector<std::pair<QByteArray, QByteArray>>{
             {"service", wahl.dienst.toUtf8()}, {"fallback_application_name", "Glitzertupfjagen"}},
@@ -151,8 +162,10 @@ QString PostgresAblage::nichtErreichbarText(const Dateiergebnis& e) {
 }
 
 Dateiergebnis PostgresAblage::verbinden() {
-    if (Dateiergebnis e = v_.sicherstellen(); !e)
-        return e;
+    return bereit();
+}
+
+Dateiergebnis PostgresAblage::anmelden() {
     if (Dateiergebnis e = schemaEinrichten(v_); !e)
         return e;
     if (Dateiergebnis e = v_.ausfuehren(
@@ -174,17 +187,32 @@ Dateiergebnis PostgresAblage::bereit() {
     bool neu = false;
     if (Dateiergebnis e = v_.sicherstellen(&neu); !e)
         return e;
-    if (!neu)
+    if (neu) {
+        // A new session holds none of the old one's locks (the server was restarted, or the
+        // station follows a promoted standby): they are taken again once signed in.
+        angemeldet_ = false;
+        for (Sperre& sperre : sperren_)
+            verloreneSperren_.push_back(std::move(sperre));
+        sperren_.clear();
+    }
+    if (angemeldet_)
         return Dateiergebnis::gelungen();
-    // A new session holds none of the old one's locks. The person trained here is locked again
-    // (the server was restarted, or the station follows a promoted standby), unless another
-    // station took it meanwhile: this run is kept all the same.
-    sperren_.clear();
-    const QString trainiert = std::exchange(trainiert_, QString());
-    if (Dateiergebnis e = verbinden(); !e)
+    if (Dateiergebnis e = anmelden(); !e)
         return e;
-    if (!trainiert.isEmpty() && personSperren(trainiert))
-        trainiert_ = trainiert;
+    angemeldet_ = true;
+    // A lock another station took meanwhile stays lost: a training here goes on and its run is
+    // kept all the same; a deletion begun here is refused when it comes to removing the person.
+    for (const Sperre& sperre : std::exchange(verloreneSperren_, {})) {
+        const Dateiergebnis e = sperreNehmen(sperre.kennung);
+        if (e.fehler == Dateifehler::Verbindung) {  // gone again: on the next connection
+            verloreneSperren_.push_back(sperre);
+            continue;
+        }
+        if (e && !sperren_.empty() && sperren_.back().kennung == sperre.kennung)
+            sperren_.back().anzahl = sperre.anzahl;
+        if (!e && sperre.kennung == trainiert_)
+            trainiert_.clear();
+    }
     return Dateiergebnis::gelungen();
 }
 
@@ -392,9 +420,16 @@ int PostgresAblage::spoolAusliefern(const QString& datenordner) {
 
 Dateiergebnis PostgresAblage::personenzahlLaden(ProgrammZustand& z) {
     PgAntwort a;
-    Dateiergebnis e = bereit();
-    if (e)
-        e = v_.ausfuehren("select count(*) from personen", {}, &a);
+    const auto zaehlen = [&]() -> Dateiergebnis {
+        if (Dateiergebnis f = bereit(); !f)
+            return f;
+        return v_.ausfuehren("select count(*) from personen", {}, &a);
+    };
+    Dateiergebnis e = zaehlen();
+    // The main menu's first command: a connection found dead only now (the server restarted
+    // meanwhile) is made anew once, so that the menu shows what a reachable server holds.
+    if (e.fehler == Dateifehler::Verbindung)
+        e = zaehlen();
     z.personenlisteLesbar = static_cast<bool>(e);
     z.personenlisteFehler = e;
     z.personen.AnzahlPersonen =
@@ -441,29 +476,41 @@ Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
                                                             const Personen& vorher) {
     if (!z.personenlisteLesbar)
         return z.personenlisteFehler;
-    if (Dateiergebnis e = bereit(); !e)
-        return e;
     // Only what changed here: persons other stations added or removed meanwhile stay as they are.
     const std::vector<QString> neu = listeAus(z.personen);
     const std::vector<QString> alt = listeAus(vorher);
-    return v_.transaktion([&]() -> Dateiergebnis {
-        for (const QString& kennung : neu)
-            if (!enthaelt(alt, kennung))
-                if (Dateiergebnis e = v_.ausfuehren(
-                        "insert into personen (kennung) values ($1) on conflict do nothing",
-                        {kennung.toUtf8()});
-                    !e)
-                    return e;
-        for (const QString& kennung : alt)
-            if (!enthaelt(neu, kennung))
-                for (const char* befehl : {"delete from personen where kennung = $1",
-                                           "delete from einstellungen where kennung = $1",
-                                           "delete from laeufe where kennung = $1"})
-                    if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
+    const auto speichern = [&]() -> Dateiergebnis {
+        if (Dateiergebnis e = bereit(); !e)
+            return e;
+        return v_.transaktion([&]() -> Dateiergebnis {
+            for (const QString& kennung : neu)
+                if (!enthaelt(alt, kennung))
+                    if (Dateiergebnis e = v_.ausfuehren(
+                            "insert into personen (kennung) values ($1) on conflict do nothing",
+                            {kennung.toUtf8()});
+                        !e)
                         return e;
-        return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
-                             {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
-    });
+            for (const QString& kennung : alt)
+                if (!enthaelt(neu, kennung)) {
+                    // Also when this station's lock on the person was lost with its connection.
+                    if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
+                        return e;
+                    for (const char* befehl : {"delete from personen where kennung = $1",
+                                               "delete from einstellungen where kennung = $1",
+                                               "delete from laeufe where kennung = $1"})
+                        if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
+                            return e;
+                }
+            return v_.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
+                                 {station_.toUtf8(), z.personen.Personenkennung.toUtf8()});
+        });
+    };
+    Dateiergebnis e = speichern();
+    // A connection found dead only now is made anew once; adding and removing are harmless to
+    // repeat, should the first attempt have been committed after all.
+    if (e.fehler == Dateifehler::Verbindung)
+        e = speichern();
+    return e;
 }
 
 std::unique_ptr<Personenloeschung> PostgresAblage::loeschungVorbereiten(const ProgrammZustand& z) {
@@ -478,6 +525,10 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
             ++sperre.anzahl;
             return Dateiergebnis::gelungen();
         }
+    return sperreNehmen(kennung);
+}
+
+Dateiergebnis PostgresAblage::sperreNehmen(const QString& kennung) {
     PgAntwort a;
     // A person not (yet) in the list has nothing another station could be training.
     if (Dateiergebnis e =
@@ -491,6 +542,24 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
         sperren_.push_back({kennung, nummer, 1});
         return Dateiergebnis::gelungen();
     }
+    return belegtDurch(nummer);
+}
+
+Dateiergebnis PostgresAblage::nichtAnderswoTrainiert(const QString& kennung) {
+    // A lock for the transaction: granted at once when this session holds the person's lock, or
+    // nobody does; then no station can begin to train the person before the deletion is done.
+    PgAntwort a;
+    if (Dateiergebnis e = v_.ausfuehren(
+            "select nummer, pg_try_advisory_xact_lock(4711, nummer::integer) from personen "
+            "where kennung = $1",
+            {kennung.toUtf8()}, &a);
+        !e || a.zeilen() == 0 || a.bytes(0, 1) == "t")
+        return e;
+    return belegtDurch(a.bytes(0, 0));
+}
+
+Dateiergebnis PostgresAblage::belegtDurch(const QByteArray& nummer) {
+    PgAntwort a;
     Dateiergebnis belegt = Dateiergebnis::mit(Dateifehler::Belegt, v_.bezeichnung());
     if (v_.ausfuehren("select s.name from pg_locks l join stationen s on s.serverprozess = l.pid "
                       "where l.locktype = 'advisory' and l.classid = 4711 "
@@ -504,6 +573,13 @@ Dateiergebnis PostgresAblage::personSperren(const QString& kennung) {
 }
 
 void PostgresAblage::personFreigeben(const QString& kennung) {
+    // Released while the connection was lost: not to be taken again.
+    for (auto it = verloreneSperren_.begin(); it != verloreneSperren_.end(); ++it)
+        if (it->kennung == kennung) {
+            if (--it->anzahl == 0)
+                verloreneSperren_.erase(it);
+            return;
+        }
     for (auto it = sperren_.begin(); it != sperren_.end(); ++it) {
         if (it->kennung != kennung)
             continue;

@@ -68,17 +68,27 @@ public:
     PgVerbindung& verbindung() { return v_; }
 
     // Takes the person's lock for this station (several times: as often released), or says
-    // which station holds it. Used by training and deletion.
+    // which station holds it. Used by training and deletion. A lock lost with the connection is
+    // taken again on the new one.
     Dateiergebnis personSperren(const QString& kennung);
     void personFreigeben(const QString& kennung);
+    // Inside a transaction that removes the person's data: fails (Dateifehler::Belegt, naming the
+    // station) while another station holds its lock, and keeps others from taking it until the
+    // transaction ends.
+    Dateiergebnis nichtAnderswoTrainiert(const QString& kennung);
 
     // Delivers the runs waiting in the spool of the data folder; returns how many. Each one
     // delivered is told by the next hinweiseAbholen().
     int spoolAusliefern(const QString& datenordner);
 
 private:
-    // Connected (again, after a loss) and signed in.
+    // Connected (again, after a loss) and signed in, the locks of a lost session taken again.
     Dateiergebnis bereit();
+    // Creates or upgrades the tables and signs the station in on the open connection.
+    Dateiergebnis anmelden();
+    // Takes the person's lock in this session, or says which station holds it.
+    Dateiergebnis sperreNehmen(const QString& kennung);
+    Dateiergebnis belegtDurch(const QByteArray& nummer);
     // Adds runs von..bis of `e` to the person's runs in one transaction, each with its mark.
     Dateiergebnis laeufeEinfuegen(const QString& kennung, const Ergebnisse& e, int von, int bis,
                                   const std::vector<QByteArray>& herkunft);
@@ -95,8 +105,10 @@ private:
         int anzahl = 0;
     };
     std::vector<Sperre> sperren_;
-    QString trainiert_;         // the person trained here now, locked
-    QStringList ausgeliefert_;  // runs delivered from the spool, not yet told
+    std::vector<Sperre> verloreneSperren_;  // held by a session that ended, to be taken again
+    bool angemeldet_ = false;               // signed in on the open connection
+    QString trainiert_;                     // the person trained here now, locked
+    QStringList ausgeliefert_;              // runs delivered from the spool, not yet told
 };
 
 // The folder in the data folder where runs wait that could not reach the database.

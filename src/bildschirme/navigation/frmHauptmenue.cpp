@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <functional>
 
 #include "bildschirme/navigation/HerzAnimation.h"
 #include "bildschirme/navigation/Knopfereignisse.h"
@@ -43,6 +44,19 @@ void faerben(QPushButton* k, const QColor& flaeche, const QColor& schriftfarbe) 
     k->setPalette(p);
 }
 
+// The person box, which tells the screen before its list opens.
+class Personenfeld : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> vorDemAufklappen;
+
+    void showPopup() override {
+        if (vorDemAufklappen)
+            vorDemAufklappen();
+        QComboBox::showPopup();
+    }
+};
+
 // Focus changes the user makes inside the screen count as leaving the person box; opening its
 // drop-down list, a message box or another window does not.
 bool verlaesstPersonenfeld(const QFocusEvent* e) {
@@ -60,7 +74,14 @@ frmHauptmenü::frmHauptmenü(Dienste& d) : d_(d), ablauf_(*d.zustand, *d.meldung
     lblPatientenauswählen->setWordWrap(true);
     lblPatientenauswählen->setFont(schrift(QStringLiteral("Arial"), 15.75));
 
-    cboPatientenkennungen = new QComboBox(this);
+    auto* personenfeld = new Personenfeld(this);
+    // A list that could not be read when the screen was built (data folder or database server
+    // away) is read again when the user looks for the persons in it.
+    personenfeld->vorDemAufklappen = [this] {
+        if (Geladen == 1 && ablauf_.listeWiederLesen())
+            kennungslisteFuellen();
+    };
+    cboPatientenkennungen = personenfeld;
     cboPatientenkennungen->setObjectName(QStringLiteral("cboPatientenkennungen"));
     cboPatientenkennungen->setEditable(true);
     // The list is the person list: typing never adds to it, and no completion may change what
@@ -290,8 +311,13 @@ void frmHauptmenü::zumLoeschen() {
         return;
     aktionBeginnt();
     // Typed or chosen alike, but never for an identifier that cannot name files.
-    if (ablauf_.loeschenMoeglich())
+    const bool listeFehlte = !d_.zustand->personenlisteLesbar;
+    if (ablauf_.loeschenMoeglich()) {
         weiterZu(Ziel::Loeschen);
+    } else if (listeFehlte && d_.zustand->personenlisteLesbar) {
+        kennungslisteFuellen();
+        cboPatientenkennungen->setFocus();
+    }
 }
 
 void frmHauptmenü::zurueck() {

@@ -92,6 +92,39 @@ QString HauptmenueAblauf::laden() {
     return text;
 }
 
+bool HauptmenueAblauf::listeWiederLesen() {
+    if (z_.personenlisteLesbar)
+        return false;
+    const QString kennung = z_.personen.Personenkennung;
+    const int16_t getippt = z_.NeueKennungEingegeben;
+    z_.ablage->personenzahlLaden(z_);
+    if (z_.personenlisteLesbar && z_.personen.AnzahlPersonen > 0)
+        z_.ablage->personenlisteLaden(z_);
+    if (!z_.personenlisteLesbar) {
+        z_.personen.AnzahlPersonen = 0;
+        z_.personen.Personenkennung = kennung;
+        return false;
+    }
+    if (kennung.isEmpty()) {
+        z_.NeueKennungEingegeben = 0;
+    } else {
+        z_.personen.Personenkennung = kennung;
+        z_.NeueKennungEingegeben = getippt;
+    }
+    // A chosen person's data, as the building of the screen loads them; a typed identifier's are
+    // loaded by the action that confirms it.
+    if (z_.NeueKennungEingegeben == 0 && kennungBrauchbar(z_.personen.Personenkennung))
+        personendatenLaden();
+    return true;
+}
+
+bool HauptmenueAblauf::listeZurueckGemeldet() {
+    if (!listeWiederLesen())
+        return false;
+    m_.zeigen(personenlisteWiederLesbarText());
+    return true;
+}
+
 QStringList HauptmenueAblauf::sortierteKennungen() const {
     QStringList liste;
     for (int i = 1; i <= z_.personen.AnzahlPersonen; ++i)
@@ -135,6 +168,11 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     const QString& kennung = z_.personen.Personenkennung;
     Ausgang ausgang;
 
+    if (listeZurueckGemeldet()) {
+        ausgang.listeNeuFuellen = true;
+        ausgang.fokus = Fokus::Personenfeld;
+        return ausgang;
+    }
     if (kennung.isEmpty() || (training && kennung == QStringLiteral(" "))) {
         m_.zeigen(keineKennung);
         ausgang.fokus = zumFeld;
@@ -234,6 +272,8 @@ Dateiergebnis HauptmenueAblauf::personendatenLaden() {
 }
 
 bool HauptmenueAblauf::loeschenMoeglich() {
+    if (listeZurueckGemeldet())
+        return false;
     const QString& kennung = z_.personen.Personenkennung;
     // A listed identifier that cannot name files can still leave the list (no file is touched);
     // a typed one is simply not used.

@@ -31,6 +31,13 @@ public:
     // text.
     QString laden();
 
+    // The person list could not be read when the screen was built (the data folder or the
+    // database server was away): reads it again. True when it can be read now; the screen then
+    // fills the person box afresh. What the user typed or chose meanwhile stays; with an empty
+    // box the person of the last save becomes current, as when the screen is built. Called when
+    // the user opens the person box's list and at every action.
+    bool listeWiederLesen();
+
     // The identifiers in the order the person box shows them: alphabetical without regard to
     // case (identifiers that differ only in case side by side, in a fixed order).
     QStringList sortierteKennungen() const;
@@ -49,7 +56,8 @@ public:
 
     // The delete screen is opened only for an identifier that can name files or stands in the
     // list (such an entry is removed without touching files), and only while the person list can
-    // be read (else the user is told why not).
+    // be read (else the user is told why not). When the list can be read again just now, the
+    // user is told so and chooses again.
     bool loeschenMoeglich();
 
     // Leaving by "&Zurück" or "&Beenden": an unconfirmed typed identifier is dropped and the
@@ -60,6 +68,9 @@ public:
 private:
     enum class Meldung { JederFehler, NurNeueFehler };
 
+    // At the start of an action: true when the list has just come back (the user was told; the
+    // action stops so that the user sees the persons before anything is done).
+    bool listeZurueckGemeldet();
     Dateiergebnis personAnlegen();
     Dateiergebnis personendatenLaden();
     void listeSpeichern(Meldung meldung = Meldung::JederFehler);

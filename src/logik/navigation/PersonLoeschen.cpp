@@ -90,6 +90,9 @@ QString personLoeschen(ProgrammZustand& z) {
         // The person stays listed and current, with its files back in place.
         p = vorher;
         const bool zurueck = static_cast<bool>(dateien.zuruecklegen());
+        // Another computer began to train the person while this one's hold on it was lost.
+        if (e.fehler == Dateifehler::Belegt && zurueck)
+            return nichtGeloeschtText(vorher.Personenkennung, e);
         return listeNichtGespeichertText(vorher.Personenkennung, e, zurueck);
     }
     if (const Dateiergebnis e = dateien.entfernen(); !e)

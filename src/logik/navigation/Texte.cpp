@@ -16,6 +16,12 @@ QString personenlisteUnlesbarText(const ProgrammZustand& z) {
         .arg(lesefehlerText(z.personenlisteFehler));
 }
 
+QString personenlisteWiederLesbarText() {
+    return QStringLiteral(
+        "Die Personenliste kann wieder gelesen werden; die Personen werden jetzt angezeigt.\r\n"
+        "Bitte prüfen Sie die gewählte Person und wählen Sie die Aktion noch einmal.");
+}
+
 QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler) {
     const QString schutz =
         betrifftDatenbank(fehler)

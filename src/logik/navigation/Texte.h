@@ -15,6 +15,10 @@ QString herstelleradresse();
 // shown, none can be created or deleted, and neither file is written.
 QString personenlisteUnlesbarText(const ProgrammZustand& z);
 
+// Told at an action when the person list, unreadable when the main menu was built, can be read
+// again: the persons are shown now, and the user chooses again.
+QString personenlisteWiederLesbarText();
+
 // Told when the current person's settings or results file `fehler.datei` exists but cannot be
 // read: that file is never written over.
 QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler);
