@@ -474,14 +474,10 @@ int main(int argc, char** argv) {
         double ankunft;
     };
     std::vector<Gefunden> gefunden;
-    size_t fremd = 0;
+    std::vector<Gefunden> fremde;  // stretches that match no sound: parts of sounds after a hole
     const auto einlesen = [&](const mitschnitt::Klangmitschnitt& m) {
-        for (const mitschnitt::Fund& f : mitschnitt::klaengeFinden(m.proben(), vorlagen)) {
-            if (f.klang < 0)
-                ++fremd;
-            else
-                gefunden.push_back({f, m.ankunft(f.beginn)});
-        }
+        for (const mitschnitt::Fund& f : mitschnitt::klaengeFinden(m.proben(), vorlagen))
+            (f.klang < 0 ? fremde : gefunden).push_back({f, m.ankunft(f.beginn)});
     };
     mitschnitt.beenden();
     einlesen(mitschnitt);
@@ -507,11 +503,13 @@ int main(int argc, char** argv) {
                          qPrintable(Namen.value(klang.aufrufe[i + 1].klang)),
                          klang.aufrufe[i + 1].zeit - a.zeit);
         std::fprintf(stderr, "; at the sink:");
-        for (const Gefunden& g : gefunden)
-            if (g.ankunft >= a.zeit - 100 && g.ankunft <= a.zeit + 600)
-                std::fprintf(stderr, " %s %+.1f ms (%zu samples%s)",
-                             g.fund.klang < 0 ? "foreign" : qPrintable(Namen.value(g.fund.klang)),
-                             g.ankunft - a.zeit, g.fund.gespielt, g.fund.ganz ? ", whole" : "");
+        for (const auto* liste : {&gefunden, &fremde})
+            for (const Gefunden& g : *liste)
+                if (g.ankunft >= a.zeit - 100 && g.ankunft <= a.zeit + 600)
+                    std::fprintf(
+                        stderr, " %s %+.1f ms (%zu samples%s)",
+                        g.fund.klang < 0 ? "foreign" : qPrintable(Namen.value(g.fund.klang)),
+                        g.ankunft - a.zeit, g.fund.gespielt, g.fund.ganz ? ", whole" : "");
         std::fprintf(stderr, "\n");
     };
 
@@ -674,7 +672,7 @@ int main(int argc, char** argv) {
     if (mitAusfall)
         std::printf("  asked for while the server was away (%.1f s) %zu; server back in %.0f ms\n",
                     (wiederDa - weg) / 1000, inDerAusfallzeit, ausfall->zurueck.load() - weg);
-    std::printf("  foreign stretches in the recording %zu\n\n", fremd);
+    std::printf("  foreign stretches in the recording %zu\n\n", fremde.size());
     std::printf("[ms]                               median     p95     p99     max      n\n");
     const auto zeile = [](const char* name, const std::vector<double>& w) {
         std::printf("%-32s %8.2f %7.2f %7.2f %7.2f %6zu\n", name, rang(w, 0.5), rang(w, 0.95),
@@ -739,7 +737,7 @@ int main(int argc, char** argv) {
     ziel("sounds missing: none", static_cast<double>(fehlend), fehlend == 0);
     ziel("sounds cut short other than by the next: none", static_cast<double>(abgeschnitten),
          abgeschnitten == 0);
-    ziel("foreign samples at the sink: none", static_cast<double>(fremd), fremd == 0);
+    ziel("foreign samples at the sink: none", static_cast<double>(fremde.size()), fremde.empty());
     if (!mitLast) {
         ziel("press -> sink: median <= 10 ms", rang(druckZuSenke, 0.5),
              rang(druckZuSenke, 0.5) <= 10);
