@@ -63,6 +63,10 @@ namespace {
 constexpr double Sollzeit = 400;  // ms, mode fix
 constexpr int ZellenX = 10;
 constexpr int ZellenY = 4;
+// A sound that none of reached the sink counts as replaced by the next one when that was asked
+// for within this time (ms) and arrived: longer than any delay seen on a busy machine, shorter
+// than the shortest time between two presentations' sounds.
+constexpr double Ersetzfrist = 250;
 
 const QStringList Namen = {QStringLiteral("fanfare.wav"), QStringLiteral("Treffer.wav"),
                            QStringLiteral("Spät.wav"), QStringLiteral("Applaus.wav"),
@@ -114,22 +118,26 @@ struct Aufruf {
     double zeit;  // CLOCK_MONOTONIC, ms
     int klang;
     double dauer;  // ms
+    // Whether the call before this one was still waiting for the player's thread and so was
+    // never sent: this one took its place.
+    bool ersetzteWartenden = false;
 };
 
 class MessKlang : public Klang {
 public:
-    explicit MessKlang(Klang& innen) : innen_(innen) {}
+    explicit MessKlang(PulseKlang& innen) : innen_(innen) {}
     void PlaySound(const QString& pfad) override {
+        const int uebersprungenVorher = innen_.uebersprungen();
         const double vorher = mitschnitt::monotonMs();
         innen_.PlaySound(pfad);
         const double nachher = mitschnitt::monotonMs();
         aufrufe.push_back({vorher, static_cast<int>(Namen.indexOf(QFileInfo(pfad).fileName())),
-                           nachher - vorher});
+                           nachher - vorher, innen_.uebersprungen() > uebersprungenVorher});
     }
     std::vector<Aufruf> aufrufe;
 
 private:
-    Klang& innen_;
+    PulseKlang& innen_;
 };
 
 // The display server's times as the program got them, to tell why a stored time is off: per
@@ -466,14 +474,10 @@ int main(int argc, char** argv) {
         double ankunft;
     };
     std::vector<Gefunden> gefunden;
-    size_t fremd = 0;
+    std::vector<Gefunden> fremde;  // stretches that match no sound: parts of sounds after a hole
     const auto einlesen = [&](const mitschnitt::Klangmitschnitt& m) {
-        for (const mitschnitt::Fund& f : mitschnitt::klaengeFinden(m.proben(), vorlagen)) {
-            if (f.klang < 0)
-                ++fremd;
-            else
-                gefunden.push_back({f, m.ankunft(f.beginn)});
-        }
+        for (const mitschnitt::Fund& f : mitschnitt::klaengeFinden(m.proben(), vorlagen))
+            (f.klang < 0 ? fremde : gefunden).push_back({f, m.ankunft(f.beginn)});
     };
     mitschnitt.beenden();
     einlesen(mitschnitt);
@@ -485,10 +489,43 @@ int main(int argc, char** argv) {
     // Sounds come back once the player has reconnected: at most a second after the server.
     const double wiederDa = ausfall ? ausfall->zurueck.load() + 1500 : -1;
     const auto waehrendAusfall = [&](double t) { return weg > 0 && t >= weg - 5 && t < wiederDa; };
+    // Why a sound was not heard: the calls next to it and what arrived around it.
+    const auto umfeld = [&](const char* was, size_t i) {
+        const Aufruf& a = klang.aufrufe[i];
+        std::fprintf(stderr, "%s: %s asked for %.0f ms into the run", was,
+                     qPrintable(Namen.value(a.klang)), a.zeit - wand0);
+        if (i > 0)
+            std::fprintf(stderr, "; before it %s %+.1f ms",
+                         qPrintable(Namen.value(klang.aufrufe[i - 1].klang)),
+                         klang.aufrufe[i - 1].zeit - a.zeit);
+        if (i + 1 < klang.aufrufe.size())
+            std::fprintf(stderr, "; after it %s %+.1f ms",
+                         qPrintable(Namen.value(klang.aufrufe[i + 1].klang)),
+                         klang.aufrufe[i + 1].zeit - a.zeit);
+        std::fprintf(stderr, "; at the sink:");
+        for (const auto* liste : {&gefunden, &fremde})
+            for (const Gefunden& g : *liste)
+                if (g.ankunft >= a.zeit - 100 && g.ankunft <= a.zeit + 600)
+                    std::fprintf(
+                        stderr, " %s %+.1f ms (%zu samples%s)",
+                        g.fund.klang < 0 ? "foreign" : qPrintable(Namen.value(g.fund.klang)),
+                        g.ankunft - a.zeit, g.fund.gespielt, g.fund.ganz ? ", whole" : "");
+        std::fprintf(stderr, "\n");
+    };
 
     size_t fehlend = 0, abgeschnitten = 0, vomNaechstenGeschnitten = 0, inDerAusfallzeit = 0;
-    size_t vorBeginnGeschnitten = 0;
+    size_t vorBeginnGeschnitten = 0, imSpielerErsetzt = 0;
+    std::vector<double> ersetztWarten;  // replaced sounds: their call to the next one's arrival
     size_t naechster = 0;
+    // Where call k's sound arrived, looked up ahead of the matching: the first sound of its kind
+    // at the sink after the call, within 500 ms; -1: none.
+    const auto ankunftVon = [&](size_t k) {
+        const Aufruf& b = klang.aufrufe[k];
+        for (const Gefunden& g : gefunden)
+            if (g.ankunft >= b.zeit - 1 && g.ankunft <= b.zeit + 500 && g.fund.klang == b.klang)
+                return g.ankunft;
+        return -1.0;
+    };
     std::vector<double> zuordnung(klang.aufrufe.size(), -1);  // arrival per call, -1: none
     for (size_t i = 0; i < klang.aufrufe.size(); ++i) {
         const Aufruf& a = klang.aufrufe[i];
@@ -499,18 +536,34 @@ int main(int argc, char** argv) {
         const bool da = j < gefunden.size() && gefunden[j].fund.klang == a.klang &&
                         gefunden[j].ankunft <= a.zeit + 500;
         if (!da) {
-            // The next sound asked for within a few milliseconds may take its place before any
-            // of it was heard: a press handled just after its picture's end (the late sound,
-            // then the hit sound for the press made before the end).
-            if (i + 1 < klang.aufrufe.size() && klang.aufrufe[i + 1].zeit < a.zeit + 20) {
+            // Replaced by the next sound before any of it reached the sink: the next one was
+            // asked for before this one got through (a press just before a picture's end is
+            // handled after it: the late sound, then the hit sound a few ms later), and the
+            // next one's flush threw this one away. How soon the next one comes does not tell:
+            // on a busy computer a sound may still wait in the player's thread or on its way
+            // to the server when the next one is asked for 80 ms later. So this counts when
+            // the next call came within Ersetzfrist and the next sound arrived; the patient's
+            // wait for feedback, until the next sound arrived, is listed apart. A lost sound
+            // has no next one that soon: presentations are at least 300 ms apart.
+            const bool hatNaechsten = i + 1 < klang.aufrufe.size();
+            const double naechsterDa =
+                hatNaechsten && klang.aufrufe[i + 1].zeit < a.zeit + Ersetzfrist ? ankunftVon(i + 1)
+                                                                                 : -1;
+            if (naechsterDa >= 0) {
                 ++vorBeginnGeschnitten;
+                ersetztWarten.push_back(naechsterDa - a.zeit);
+                // The player sends only the latest sound asked for: when the next call came
+                // before its thread took this one, this one was never sent.
+                if (klang.aufrufe[i + 1].ersetzteWartenden)
+                    ++imSpielerErsetzt;
+                if (klang.aufrufe[i + 1].zeit >= a.zeit + 20)
+                    umfeld("replaced, the next asked for 20 ms or more later", i);
             } else if (waehrendAusfall(a.zeit)) {
                 ++inDerAusfallzeit;
             } else {
                 ++fehlend;
                 if (fehlend <= 10)
-                    std::fprintf(stderr, "missing: %s asked for %.0f ms into the run\n",
-                                 qPrintable(Namen.value(a.klang)), a.zeit - wand0);
+                    umfeld("missing", i);
             }
             continue;
         }
@@ -612,12 +665,14 @@ int main(int argc, char** argv) {
     std::printf("  missing                      %6zu\n", fehlend);
     std::printf("  cut short, not by the next   %6zu\n", abgeschnitten);
     std::printf("  cut by the next sound        %6zu\n", vomNaechstenGeschnitten);
-    std::printf("  replaced by the next within 20 ms, before its first sample %zu\n",
-                vorBeginnGeschnitten);
+    std::printf(
+        "  replaced by the next before its first sample %zu (never sent: replaced in the "
+        "player %zu)\n",
+        vorBeginnGeschnitten, imSpielerErsetzt);
     if (mitAusfall)
         std::printf("  asked for while the server was away (%.1f s) %zu; server back in %.0f ms\n",
                     (wiederDa - weg) / 1000, inDerAusfallzeit, ausfall->zurueck.load() - weg);
-    std::printf("  foreign stretches in the recording %zu\n\n", fremd);
+    std::printf("  foreign stretches in the recording %zu\n\n", fremde.size());
     std::printf("[ms]                               median     p95     p99     max      n\n");
     const auto zeile = [](const char* name, const std::vector<double>& w) {
         std::printf("%-32s %8.2f %7.2f %7.2f %7.2f %6zu\n", name, rang(w, 0.5), rang(w, 0.95),
@@ -626,6 +681,7 @@ int main(int argc, char** argv) {
     };
     zeile("press (server stamp) -> sink", druckZuSenke);
     zeile("PlaySound called -> sink", aufrufZuSenke);
+    zeile("replaced: PlaySound -> next's", ersetztWarten);
     zeile("PlaySound holds the UI thread", aufrufdauer);
     zeile("|stored - server-stamped|", eigen);
     std::printf("\nStored times too short by > 1 ms against the server's stamps: %zu\n", zuKurz);
@@ -681,7 +737,7 @@ int main(int argc, char** argv) {
     ziel("sounds missing: none", static_cast<double>(fehlend), fehlend == 0);
     ziel("sounds cut short other than by the next: none", static_cast<double>(abgeschnitten),
          abgeschnitten == 0);
-    ziel("foreign samples at the sink: none", static_cast<double>(fremd), fremd == 0);
+    ziel("foreign samples at the sink: none", static_cast<double>(fremde.size()), fremde.empty());
     if (!mitLast) {
         ziel("press -> sink: median <= 10 ms", rang(druckZuSenke, 0.5),
              rang(druckZuSenke, 0.5) <= 10);

@@ -116,7 +116,8 @@ void PulseKlang::PlaySound(const QString& pfad) {
     if (!weckerEreignis_)
         return;
     verlangtSeit_ = pa_rtclock_now();
-    verlangt_.store(&p);
+    if (verlangt_.exchange(&p))
+        ++uebersprungen_;
     const uint64_t eins = 1;
     // Fails only when the counter is full, and then the thread is woken anyway.
     [[maybe_unused]] const ssize_t n = write(wecker_, &eins, sizeof eins);

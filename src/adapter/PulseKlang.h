@@ -44,6 +44,9 @@ public:
     int verbindungen() const { return verbindungen_.load(); }
     // Whether the server of the open stream is PipeWire's PulseAudio service.
     bool pipeWire() const { return pipeWire_.load(); }
+    // Sounds replaced by a newer one before libpulse's thread took them: they were never sent,
+    // as the newer one would have cut them at once.
+    int uebersprungen() const { return uebersprungen_.load(); }
 
 private:
     using Proben = std::vector<int16_t>;
@@ -81,4 +84,5 @@ private:
     std::atomic<bool> bereit_{false};
     std::atomic<bool> pipeWire_{false};
     std::atomic<int> verbindungen_{0};
+    std::atomic<int> uebersprungen_{0};
 };
