@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QtMath>
 
 #include "core/Ablage.h"
@@ -45,6 +47,24 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+// A short text as the glyphs of one font with their advances: a thousand run numbers each laid
+// out by drawText on its own cost more than painting them, so they are painted as one run of
+// glyphs placed from these.
+struct Glyphentext {
+    QList<quint32> glyphen;
+    QList<QPointF> vorschuebe;
+    double breite = 0;
+};
+
+Glyphentext glyphentext(const QRawFont& schrift, const QString& text) {
+    Glyphentext t;
+    t.glyphen = schrift.glyphIndexesForString(text);
+    t.vorschuebe = schrift.advancesForGlyphIndexes(t.glyphen, QRawFont::KernedAdvances);
+    for (const QPointF& v : t.vorschuebe)
+        t.breite += v.x();
+    return t;
+}
 
 QRectF pixelAusschnitt(const QRect& bereich, qreal dpr) {
     return {QPointF(bereich.topLeft()) * dpr, QSizeF(bereich.size()) * dpr};
@@ -439,11 +459,13 @@ void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
 void frmVerlaufsübersicht::beschriftungMalen() {
     // The labels of all runs in one strip below the x axis: the run numbers centred on their
     // runs, or the date labels left-aligned with the run numbers they stand for, on the
-    // background colour.
+    // background colour. The run numbers go as one run of glyphs (see Glyphentext).
     const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
     const QFont standard = schrift(QStringLiteral("MS Sans Serif"), 8.25);
     const QFontMetricsF nummer(arial);
     const QFontMetricsF datum(standard);
+    const QRawFont nummernGlyphen = QRawFont::fromFont(arial);
+    const bool gebuendelt = nummernGlyphen.isValid();
     const double oben = grafik_.laeufe.empty() ? 0 : py(grafik_.laeufe.front().beschriftungOben);
     beschriftungsBereich_ =
         QRect(0, qFloor(oben), width(), qCeil(qMax(nummer.height(), datum.height())) + 2);
@@ -452,12 +474,25 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     QPainter p(&beschriftung_);
     p.translate(-beschriftungsBereich_.topLeft());
     p.setPen(palette().color(QPalette::WindowText));
+    QList<quint32> glyphen;
+    QList<QPointF> orte;
     for (const Laufpunkt& l : grafik_.laeufe) {
         if (!l.nummerSichtbar && !l.datumSichtbar)
             continue;
-        const double links = px(l.x) - nummer.horizontalAdvance(l.nummerText) / 2;
+        const Glyphentext text =
+            gebuendelt ? glyphentext(nummernGlyphen, l.nummerText) : Glyphentext{};
+        const double nummerBreite =
+            gebuendelt ? text.breite : nummer.horizontalAdvance(l.nummerText);
+        const double links = px(l.x) - nummerBreite / 2;
         const double y = py(l.beschriftungOben);
-        if (l.nummerSichtbar) {
+        if (l.nummerSichtbar && gebuendelt) {
+            QPointF ort(links, y + nummer.ascent());
+            for (qsizetype j = 0; j < text.glyphen.size(); ++j) {
+                glyphen << text.glyphen[j];
+                orte << ort;
+                ort += text.vorschuebe[j];
+            }
+        } else if (l.nummerSichtbar) {
             p.setFont(arial);
             p.drawText(QPointF(links, y + nummer.ascent()), l.nummerText);
         }
@@ -467,6 +502,13 @@ void frmVerlaufsübersicht::beschriftungMalen() {
             p.fillRect(r, d_.zustand->Hintergrundfarbe);
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datumText);
         }
+    }
+    if (!glyphen.isEmpty()) {
+        QGlyphRun nummern;
+        nummern.setRawFont(nummernGlyphen);
+        nummern.setGlyphIndexes(glyphen);
+        nummern.setPositions(orte);
+        p.drawGlyphRun(QPointF(0, 0), nummern);
     }
 }
 
