@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRawFont>
 #include <QtMath>
+#include <algorithm>
 
 #include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
@@ -514,21 +515,32 @@ void frmVerlaufsübersicht::beschriftungMalen() {
 
 void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) const {
     // Means and deviations, in front of the medians and every label of the chart, of the runs
-    // within the width of one of `bereich`'s rectangles (a read-out repaints small parts); the
+    // whose marks reach one of `bereich`'s rectangles (a read-out repaints small parts); the
     // rounded mean marker is drawn once and then stamped.
     const Verlaufsgrafik& g = grafik_;
     const double mittelSeite = px(MittelwertmarkeSeite);
     const double halbeBreite = qMax(mittelSeite, px(MedianmarkeSeite)) / 2 + 2;
-    const auto imBereich = [&](double x) {
+    // Where a run's marks lie: its bar with both caps and its mean marker, with room to spare.
+    // A read-out repaints two small places; a run whose marks reach neither is not drawn at all
+    // (a dotted bar costs its whole length however little of it is repainted).
+    const QRect umfang = bereich.boundingRect();
+    const auto imBereich = [&](const Laufpunkt& l) {
+        const double x = px(l.x);
+        if (x + halbeBreite < umfang.left() || x - halbeBreite > umfang.right() + 1)
+            return false;
+        const double oben = std::min({py(l.sdEndeMinus), py(l.sdEndePlus), py(l.mittelwert.y())});
+        const double unten = std::max({py(l.sdEndeMinus), py(l.sdEndePlus), py(l.mittelwert.y())});
+        const QRectF marken(x - halbeBreite, oben - halbeBreite, 2 * halbeBreite,
+                            unten - oben + 2 * halbeBreite);
         for (const QRect& r : bereich)
-            if (x + halbeBreite >= r.left() && x - halbeBreite <= r.right() + 1)
+            if (marken.intersects(QRectF(r)))
                 return true;
         return false;
     };
     std::vector<const Laufpunkt*> laeufe;
     laeufe.reserve(g.laeufe.size());
     for (const Laufpunkt& l : g.laeufe)
-        if (imBereich(px(l.x)))
+        if (imBereich(l))
             laeufe.push_back(&l);
     if (laeufe.empty())
         return;
@@ -570,11 +582,8 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
-    const QFontMetricsF m(schrift(QStringLiteral("Courier New"), 9.75));
-    const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
-    const double b = text.width() + 4;
-    const double h = text.height() + 4;
-    return QRectF(ablesungsPunkt_.x() + 0.4 * h, ablesungsPunkt_.y() + 0.4 * h, b, h);
+    const double h = ablesungsGroesse_.height();
+    return QRectF(ablesungsPunkt_ + QPointF(0.4 * h, 0.4 * h), ablesungsGroesse_);
 }
 
 QRectF frmVerlaufsübersicht::ringKasten() const {
@@ -629,7 +638,15 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
     } else {
         ablesung_ = ablesungsIndex(x, grafik_.X1, grafik_.XAchsenLaenge, n);
         ablesungsPunkt_ = punkt;
-        ablesungsText_ = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
+        const QString text = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
+        if (text != ablesungsText_) {
+            // Laid out once per run shown, not for every movement over it.
+            ablesungsText_ = text;
+            const QFontMetricsF masse(schrift(QStringLiteral("Courier New"), 9.75));
+            const QRectF umriss =
+                masse.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
+            ablesungsGroesse_ = umriss.size() + QSizeF(4, 4);
+        }
     }
     const QRegion geaendert = alt | stellen();
     if (!geaendert.isEmpty())
