@@ -5,16 +5,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QtMath>
 
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "logik/drucken/Druckerwahl.h"
 #include "tests/support/Laufbau.h"
 #include "tests/support/TestUmgebung.h"
+#include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
 
@@ -223,6 +226,58 @@ TEST_F(VerlaufTest, LabelsAndMeansAreLaidOverTheChartWithoutRepaintingIt) {
     klicken("checkDefiniert");  // a range drawing
     grafikBild();
     EXPECT_EQ(f.grafikGemalt(), gemalt + 1);
+}
+
+// The run numbers are painted all at once; they look as each one laid out and painted on its own:
+// centred on its run, below the x axis.
+TEST_F(VerlaufTest, RunNumbersLookAsEachPaintedOnItsOwn) {
+    // Twelve runs: numbers of two digits too ("11" is a pair the font may kern).
+    laeufeEintragen(z().ergebnisse, 12, [](int k) {
+        const auto median = static_cast<int16_t>(300 + 7 * k);
+        return Testlauf{.datum = 45274.0 + k,
+                        .median = median,
+                        .mittelwert = median + 10.0,
+                        .standardabweichung = 20,
+                        .zeiten = {median}};
+    });
+    ASSERT_TRUE(ErgebnisseSpeichern(z()));
+    frmVerlaufsübersicht& f = oeffnen();
+    const Verlaufsgrafik& g = f.grafik();
+    const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
+    const QFontMetricsF m(arial);
+    const double oben = g.laeufe.front().beschriftungOben / 15;
+    const QRect streifen(0, static_cast<int>(oben), qRound(g.X2 / 15), qCeil(m.height()));
+    QImage erwartet(f.size(), QImage::Format_RGB32);
+    erwartet.fill(z().Hintergrundfarbe);
+    {
+        QPainter p(&erwartet);
+        p.setFont(arial);
+        p.setPen(f.palette().color(QPalette::WindowText));
+        for (const Laufpunkt& l : g.laeufe)
+            p.drawText(QPointF(l.x / 15 - m.horizontalAdvance(l.nummerText) / 2, oben + m.ascent()),
+                       l.nummerText);
+    }
+    const QImage bild = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The glyphs are placed by the font's kerned advances where the text layout places them by
+    // its shaping: the two may differ by a small fraction of a pixel, which changes an edge pixel
+    // of a kerned pair ("11") by a level or so of 255. A number out of place by even a tenth of
+    // its width changes whole strokes.
+    int groessteAbweichung = 0;
+    for (int x = streifen.left(); x <= streifen.right(); ++x)
+        for (int y = streifen.top(); y <= streifen.bottom(); ++y) {
+            const QRgb a = bild.pixel(x, y);
+            const QRgb b = erwartet.pixel(x, y);
+            groessteAbweichung =
+                std::max({groessteAbweichung, std::abs(qRed(a) - qRed(b)),
+                          std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(groessteAbweichung, 3);
+    // Dark pixels of the numbers are there at all.
+    int dunkel = 0;
+    for (int x = streifen.left(); x <= streifen.right(); ++x)
+        for (int y = streifen.top(); y <= streifen.bottom(); ++y)
+            dunkel += bild.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    EXPECT_GT(dunkel, 20);
 }
 
 // Means and deviations above the plot (a user range below them) stand in front of the heading;

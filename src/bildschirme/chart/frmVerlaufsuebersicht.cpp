@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,7 +11,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QtMath>
+#include <algorithm>
 
 #include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
@@ -45,6 +48,24 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
+
+// A short text as the glyphs of one font with their advances: a thousand run numbers each laid
+// out by drawText on its own cost more than painting them, so they are painted as one run of
+// glyphs placed from these.
+struct Glyphentext {
+    QList<quint32> glyphen;
+    QList<QPointF> vorschuebe;
+    double breite = 0;
+};
+
+Glyphentext glyphentext(const QRawFont& schrift, const QString& text) {
+    Glyphentext t;
+    t.glyphen = schrift.glyphIndexesForString(text);
+    t.vorschuebe = schrift.advancesForGlyphIndexes(t.glyphen, QRawFont::KernedAdvances);
+    for (const QPointF& v : t.vorschuebe)
+        t.breite += v.x();
+    return t;
+}
 
 QRectF pixelAusschnitt(const QRect& bereich, qreal dpr) {
     return {QPointF(bereich.topLeft()) * dpr, QSizeF(bereich.size()) * dpr};
@@ -439,11 +460,13 @@ void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
 void frmVerlaufsübersicht::beschriftungMalen() {
     // The labels of all runs in one strip below the x axis: the run numbers centred on their
     // runs, or the date labels left-aligned with the run numbers they stand for, on the
-    // background colour.
+    // background colour. The run numbers go as one run of glyphs (see Glyphentext).
     const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
     const QFont standard = schrift(QStringLiteral("MS Sans Serif"), 8.25);
     const QFontMetricsF nummer(arial);
     const QFontMetricsF datum(standard);
+    const QRawFont nummernGlyphen = QRawFont::fromFont(arial);
+    const bool gebuendelt = nummernGlyphen.isValid();
     const double oben = grafik_.laeufe.empty() ? 0 : py(grafik_.laeufe.front().beschriftungOben);
     beschriftungsBereich_ =
         QRect(0, qFloor(oben), width(), qCeil(qMax(nummer.height(), datum.height())) + 2);
@@ -452,12 +475,25 @@ void frmVerlaufsübersicht::beschriftungMalen() {
     QPainter p(&beschriftung_);
     p.translate(-beschriftungsBereich_.topLeft());
     p.setPen(palette().color(QPalette::WindowText));
+    QList<quint32> glyphen;
+    QList<QPointF> orte;
     for (const Laufpunkt& l : grafik_.laeufe) {
         if (!l.nummerSichtbar && !l.datumSichtbar)
             continue;
-        const double links = px(l.x) - nummer.horizontalAdvance(l.nummerText) / 2;
+        const Glyphentext text =
+            gebuendelt ? glyphentext(nummernGlyphen, l.nummerText) : Glyphentext{};
+        const double nummerBreite =
+            gebuendelt ? text.breite : nummer.horizontalAdvance(l.nummerText);
+        const double links = px(l.x) - nummerBreite / 2;
         const double y = py(l.beschriftungOben);
-        if (l.nummerSichtbar) {
+        if (l.nummerSichtbar && gebuendelt) {
+            QPointF ort(links, y + nummer.ascent());
+            for (qsizetype j = 0; j < text.glyphen.size(); ++j) {
+                glyphen << text.glyphen[j];
+                orte << ort;
+                ort += text.vorschuebe[j];
+            }
+        } else if (l.nummerSichtbar) {
             p.setFont(arial);
             p.drawText(QPointF(links, y + nummer.ascent()), l.nummerText);
         }
@@ -468,25 +504,43 @@ void frmVerlaufsübersicht::beschriftungMalen() {
             p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, l.datumText);
         }
     }
+    if (!glyphen.isEmpty()) {
+        QGlyphRun nummern;
+        nummern.setRawFont(nummernGlyphen);
+        nummern.setGlyphIndexes(glyphen);
+        nummern.setPositions(orte);
+        p.drawGlyphRun(QPointF(0, 0), nummern);
+    }
 }
 
 void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) const {
     // Means and deviations, in front of the medians and every label of the chart, of the runs
-    // within the width of one of `bereich`'s rectangles (a read-out repaints small parts); the
+    // whose marks reach one of `bereich`'s rectangles (a read-out repaints small parts); the
     // rounded mean marker is drawn once and then stamped.
     const Verlaufsgrafik& g = grafik_;
     const double mittelSeite = px(MittelwertmarkeSeite);
     const double halbeBreite = qMax(mittelSeite, px(MedianmarkeSeite)) / 2 + 2;
-    const auto imBereich = [&](double x) {
+    // Where a run's marks lie: its bar with both caps and its mean marker, with room to spare.
+    // A read-out repaints two small places; a run whose marks reach neither is not drawn at all
+    // (a dotted bar costs its whole length however little of it is repainted).
+    const QRect umfang = bereich.boundingRect();
+    const auto imBereich = [&](const Laufpunkt& l) {
+        const double x = px(l.x);
+        if (x + halbeBreite < umfang.left() || x - halbeBreite > umfang.right() + 1)
+            return false;
+        const double oben = std::min({py(l.sdEndeMinus), py(l.sdEndePlus), py(l.mittelwert.y())});
+        const double unten = std::max({py(l.sdEndeMinus), py(l.sdEndePlus), py(l.mittelwert.y())});
+        const QRectF marken(x - halbeBreite, oben - halbeBreite, 2 * halbeBreite,
+                            unten - oben + 2 * halbeBreite);
         for (const QRect& r : bereich)
-            if (x + halbeBreite >= r.left() && x - halbeBreite <= r.right() + 1)
+            if (marken.intersects(QRectF(r)))
                 return true;
         return false;
     };
     std::vector<const Laufpunkt*> laeufe;
     laeufe.reserve(g.laeufe.size());
     for (const Laufpunkt& l : g.laeufe)
-        if (imBereich(px(l.x)))
+        if (imBereich(l))
             laeufe.push_back(&l);
     if (laeufe.empty())
         return;
@@ -528,11 +582,8 @@ void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich
 }
 
 QRectF frmVerlaufsübersicht::ablesungsKasten() const {
-    const QFontMetricsF m(schrift(QStringLiteral("Courier New"), 9.75));
-    const QRectF text = m.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
-    const double b = text.width() + 4;
-    const double h = text.height() + 4;
-    return QRectF(ablesungsPunkt_.x() + 0.4 * h, ablesungsPunkt_.y() + 0.4 * h, b, h);
+    const double h = ablesungsGroesse_.height();
+    return QRectF(ablesungsPunkt_ + QPointF(0.4 * h, 0.4 * h), ablesungsGroesse_);
 }
 
 QRectF frmVerlaufsübersicht::ringKasten() const {
@@ -587,7 +638,15 @@ void frmVerlaufsübersicht::ablesen(QPointF punkt) {
     } else {
         ablesung_ = ablesungsIndex(x, grafik_.X1, grafik_.XAchsenLaenge, n);
         ablesungsPunkt_ = punkt;
-        ablesungsText_ = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
+        const QString text = zeilenumbrueche(ablesungstext(d_.zustand->ergebnisse, ablesung_));
+        if (text != ablesungsText_) {
+            // Laid out once per run shown, not for every movement over it.
+            ablesungsText_ = text;
+            const QFontMetricsF masse(schrift(QStringLiteral("Courier New"), 9.75));
+            const QRectF umriss =
+                masse.boundingRect(QRectF(0, 0, 10000, 10000), Qt::AlignCenter, ablesungsText_);
+            ablesungsGroesse_ = umriss.size() + QSizeF(4, 4);
+        }
     }
     const QRegion geaendert = alt | stellen();
     if (!geaendert.isEmpty())

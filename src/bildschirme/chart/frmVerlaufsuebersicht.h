@@ -94,6 +94,7 @@ private:
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels
     QString ablesungsText_;
+    QSizeF ablesungsGroesse_;  // pixels, the box about the text
 
     QLabel* lblÜberschrift;
     QLabel* lblName;
