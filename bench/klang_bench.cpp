@@ -747,6 +747,15 @@ int main(int argc, char** argv) {
         ziel("press -> sink: p95 <= 30 ms", rang(druckZuSenke, 0.95),
              rang(druckZuSenke, 0.95) <= 30);
     }
+    // A sound replaced before any of it was heard leaves the patient waiting for the next one:
+    // that wait is feedback delay too, held to the same p95 bound.
+    {
+        const double grenze = mitLast ? 30 : 20;
+        const double wartezeit = ersetztWarten.empty() ? 0 : rang(ersetztWarten, 0.95);
+        ziel(mitLast ? "replaced sounds: call -> next's sound p95 <= 30 ms"
+                     : "replaced sounds: call -> next's sound p95 <= 20 ms",
+             wartezeit, wartezeit <= grenze);
+    }
     ziel("stored - server-stamped: p99 of |x| <= 1 ms", rang(eigen, 0.99),
          !eigen.empty() && rang(eigen, 0.99) <= 1);
     ziel("stored too short against the server's stamps: none", static_cast<double>(zuKurz),
