@@ -41,6 +41,7 @@ Dateiergebnis PgVerbindung::sicherstellen(bool* neu) {
         return Dateiergebnis::gelungen();
     if (c_)
         PQfinish(c_);
+    vorbereitet_.clear();
     std::vector<const char*> schluessel;
     std::vector<const char*> werte;
     for (const auto& [s, w] : parameter_) {
@@ -95,6 +96,25 @@ Dateiergebnis PgVerbindung::senden(const char* sql, const std::vector<QByteArray
     return auswerten(PQexecParams(c_, sql, static_cast<int>(werte.size()), nullptr, werte.data(),
                                   nullptr, nullptr, antwortform),
                      antwort);
+}
+
+Dateiergebnis PgVerbindung::vorbereitetAusfuehren(const char* name, const char* sql,
+                                                  const std::vector<QByteArray>& parameter,
+                                                  PgAntwort* antwort, bool binaer) {
+    if (!verbunden())
+        return fehlerDerVerbindung();
+    const auto anzahl = static_cast<int>(parameter.size());
+    if (!vorbereitet_.contains(QByteArray(name))) {
+        if (Dateiergebnis e = auswerten(PQprepare(c_, name, sql, anzahl, nullptr), nullptr); !e)
+            return e;
+        vorbereitet_.insert(QByteArray(name));
+    }
+    std::vector<const char*> werte;
+    werte.reserve(parameter.size());
+    for (const QByteArray& p : parameter)
+        werte.push_back(p.constData());
+    return auswerten(
+        PQexecPrepared(c_, name, anzahl, werte.data(), nullptr, nullptr, binaer ? 1 : 0), antwort);
 }
 
 Dateiergebnis PgVerbindung::befehleAusfuehren(const char* sql) {

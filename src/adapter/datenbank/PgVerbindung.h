@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -64,6 +65,13 @@ public:
     Dateiergebnis binaerAbfragen(const char* sql, const std::vector<QByteArray>& parameter,
                                  PgAntwort* antwort);
 
+    // Runs one of the commands every load and save sends: the server parses and plans it once in
+    // a session, when it is prepared there under `name` at its first use, and later only runs
+    // it. `binaer`: the answer in the server's binary form, as with binaerAbfragen.
+    Dateiergebnis vorbereitetAusfuehren(const char* name, const char* sql,
+                                        const std::vector<QByteArray>& parameter,
+                                        PgAntwort* antwort = nullptr, bool binaer = false);
+
     // Runs several commands without parameters at once (a step of the schema).
     Dateiergebnis befehleAusfuehren(const char* sql);
 
@@ -100,6 +108,7 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> parameter_;
     PGconn* c_ = nullptr;
     QString bezeichnung_;
+    QSet<QByteArray> vorbereitet_;  // the names prepared in the open session
 };
 
 // Values to and from the server's text form.

@@ -35,6 +35,18 @@ constexpr const char* laufAnfuegen =
     "from laeufe where kennung = $1 having $1 <> '' "
     "on conflict do nothing returning nummer";
 constexpr const char* laufVorhanden = "select 1 from laeufe where herkunft = $1::uuid";
+// The person's runs, in the server's binary form: the times as the bytes they are stored as, the
+// numbers exactly; the last one's mark as text.
+constexpr const char* laeufeLesen =
+    "select datum, uhrzeit, median, naechste_sollzeit, reservewert, mittelwert, "
+    "standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten, herkunft from laeufe "
+    "where kennung = $1 order by nummer limit $2";
+// How many runs the person has and the mark of the last one. Runs are only ever added, with the
+// next number, or removed all together with the person, and every run has a mark of its own: when
+// both are what this station loaded or saved last, the runs are the ones it holds.
+constexpr const char* laeufeStand =
+    "select count(*), coalesce((select herkunft::text from laeufe where kennung = $1 "
+    "order by nummer desc limit 1), '') from laeufe where kennung = $1";
 // A station saving runs of one person while others save runs of the same person gives up
 // after so many numbers taken before it.
 constexpr int nummernVersuche = 50;
@@ -177,9 +189,10 @@ Dateiergebnis PostgresAblage::anmelden() {
     // The save's command once for no person (it adds nothing): the server process reads what it
     // needs of the catalogs now, at the station's start, not at the first save after a run. Only
     // a head start: should it fail, the save finds out and says so.
-    v_.ausfuehren(laufAnfuegen,
-                  std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0", "\\x",
-                                          QUuid().toByteArray(QUuid::WithoutBraces)});
+    v_.vorbereitetAusfuehren(
+        "lauf_anfuegen", laufAnfuegen,
+        std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0", "\\x",
+                                QUuid().toByteArray(QUuid::WithoutBraces)});
     return Dateiergebnis::gelungen();
 }
 
@@ -250,15 +263,27 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
         return Dateiergebnis::gelungen();
     spoolAusliefern(z.datenordner());
     PgAntwort a;
-    // In binary form: the times come as the bytes they are stored as, the numbers exactly.
+    bool unveraendert = false;
     const auto abfragen = [&]() -> Dateiergebnis {
         if (Dateiergebnis f = bereit(); !f)
             return f;
-        return v_.binaerAbfragen(
-            "select datum, uhrzeit, median, naechste_sollzeit, reservewert, mittelwert, "
-            "standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten from laeufe "
-            "where kennung = $1 order by nummer limit $2",
-            {kennung.toUtf8(), pgZahl(Ergebnisse::Kapazitaet)}, &a);
+        // The runs held here are still the person's (as after this station's own save, when the
+        // save screen reads them before appending the next run): a short question instead of
+        // all runs with all their times again.
+        if (geladenFuer_ == kennung && z.ergebnisse.AnzahlMessungen == geladen_) {
+            PgAntwort stand;
+            if (Dateiergebnis f = v_.vorbereitetAusfuehren("laeufe_stand", laeufeStand,
+                                                           {kennung.toUtf8()}, &stand);
+                !f)
+                return f;
+            unveraendert = stand.zeilen() == 1 && stand.ganzzahl(0, 0) == geladen_ &&
+                           stand.bytes(0, 1) == letzteMarke_;
+            if (unveraendert)
+                return Dateiergebnis::gelungen();
+        }
+        return v_.vorbereitetAusfuehren("laeufe_lesen", laeufeLesen,
+                                        {kennung.toUtf8(), pgZahl(Ergebnisse::Kapazitaet)}, &a,
+                                        true);
     };
     Dateiergebnis e = abfragen();
     // A connection found dead is made anew once.
@@ -269,10 +294,13 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
     if (e.fehler == Dateifehler::Verbindung && geladenFuer_ == kennung &&
         z.ergebnisse.AnzahlMessungen == geladen_)
         return Dateiergebnis::gelungen();
+    if (e && unveraendert)
+        return e;
     Ergebnisse& erg = z.ergebnisse;
     erg.leeren();
     geladenFuer_.clear();
     geladen_ = 0;
+    letzteMarke_.clear();
     if (!e)
         return e;
     for (int zeile = 0; zeile < a.zeilen(); ++zeile) {
@@ -293,6 +321,9 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
     erg.AnzahlMessungen = static_cast<int16_t>(a.zeilen());
     geladenFuer_ = kennung;
     geladen_ = a.zeilen();
+    if (a.zeilen() > 0 && a.laenge(a.zeilen() - 1, 10) == 16)
+        letzteMarke_ = QUuid::fromRfc4122(QByteArrayView(a.roh(a.zeilen() - 1, 10), 16))
+                           .toByteArray(QUuid::WithoutBraces);
     return Dateiergebnis::gelungen();
 }
 
@@ -318,9 +349,13 @@ Dateiergebnis PostgresAblage::laeufeEinfuegen(const QString& kennung, const Erge
                                             marke};
         for (int versuch = 0; versuch < nummernVersuche; ++versuch) {
             PgAntwort a;
-            if (Dateiergebnis e = v_.ausfuehren(laufAnfuegen, werte, &a); !e || a.zeilen() == 1)
+            if (Dateiergebnis e =
+                    v_.vorbereitetAusfuehren("lauf_anfuegen", laufAnfuegen, werte, &a);
+                !e || a.zeilen() == 1)
                 return e;
-            if (Dateiergebnis e = v_.ausfuehren(laufVorhanden, {marke}, &a); !e || a.zeilen() == 1)
+            if (Dateiergebnis e =
+                    v_.vorbereitetAusfuehren("lauf_vorhanden", laufVorhanden, {marke}, &a);
+                !e || a.zeilen() == 1)
                 return e;
         }
         Dateiergebnis e = Dateiergebnis::mit(Dateifehler::Datenbank, v_.bezeichnung());
@@ -377,6 +412,7 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
                 return f;
         geladenFuer_ = kennung;
         geladen_ = anzahl;
+        letzteMarke_ = herkunft.back();
         Dateiergebnis gemerkt =
             Dateiergebnis::mit(Dateifehler::Zwischengespeichert, spool.ordner());
         gemerkt.zusatz = dateifehlerZusatz(e);
@@ -385,6 +421,7 @@ Dateiergebnis PostgresAblage::ergebnisseSpeichern(ProgrammZustand& z) {
     if (e) {
         geladenFuer_ = kennung;
         geladen_ = anzahl;
+        letzteMarke_ = herkunft.back();
     }
     return e;
 }

@@ -98,6 +98,7 @@ private:
     // The runs of which person were loaded, and how many: a save adds those beyond.
     QString geladenFuer_;
     int geladen_ = 0;
+    QByteArray letzteMarke_;  // the mark of the last of them (text form), empty with none
     // The locks this session holds: identifier, the person's number it is taken on, how often.
     struct Sperre {
         QString kennung;
