@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QUuid>
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "adapter/datenbank/Schema.h"
@@ -209,4 +210,76 @@ TEST(Laeufe, MarkenFolgenDerZeit) {
         marken.insert(marke);
     }
     EXPECT_EQ(marken.size(), 1000);
+}
+
+namespace {
+
+// Appends a run to z's runs as the save screen does, with times that tell it apart.
+void laufAnhaengenFuer(ProgrammZustand& z, int16_t median) {
+    const int k = ++z.ergebnisse.AnzahlMessungen;
+    const auto k_ = static_cast<size_t>(k);
+    z.ergebnisse.Median[k_] = median;
+    z.ergebnisse.Datum[k_] = 45306.25 + k;
+    z.ergebnisse.AnzahlGueltigerReaktionen[k_] = 3;
+    for (int i = 1; i <= 3; ++i)
+        z.ergebnisse.Reaktionszeiten(k, i) = static_cast<int16_t>(median + i);
+}
+
+}  // namespace
+
+// A station loads the runs it saved itself and holds unchanged with a short question; whatever
+// another station did to the person's runs meanwhile still reaches it: its load equals a fresh
+// station's, byte for byte.
+TEST(Laeufe, LadenNachDemEigenenSpeichernZeigtWasAndereTaten) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    auto hier = db.station("Raum 1");
+    auto dort = db.station("Raum 2");
+    ASSERT_TRUE(hier && dort);
+    const QString dana = QStringLiteral("Dana");
+
+    // What the other station does between two of this station's saves.
+    const std::vector<std::pair<const char*, std::function<void(ProgrammZustand&)>>> faelle = {
+        {"nichts", [](ProgrammZustand&) {}},
+        {"einen Lauf angehängt",
+         [&](ProgrammZustand& andere) {
+             ASSERT_TRUE(dort->ergebnisseLaden(andere));
+             laufAnhaengenFuer(andere, 900);
+             ASSERT_TRUE(dort->ergebnisseSpeichern(andere));
+         }},
+        // Removed with the person and as many runs saved anew: the count is the same as before.
+        {"alle Läufe ersetzt, gleich viele",
+         [&](ProgrammZustand& andere) {
+             PgAntwort a;
+             ASSERT_TRUE(dort->verbindung().ausfuehren(
+                 "select count(*) from laeufe where kennung = $1", {dana.toUtf8()}, &a));
+             const int anzahl = static_cast<int>(a.ganzzahl(0, 0));
+             ASSERT_TRUE(dort->verbindung().ausfuehren("delete from laeufe where kennung = $1",
+                                                       {dana.toUtf8()}));
+             ASSERT_TRUE(dort->ergebnisseLaden(andere));
+             for (int k = 1; k <= anzahl; ++k)
+                 laufAnhaengenFuer(andere, static_cast<int16_t>(700 + k));
+             ASSERT_TRUE(dort->ergebnisseSpeichern(andere));
+         }},
+    };
+    ProgrammZustand z(QStringLiteral("/kein/programmordner"));
+    z.personen.Personenkennung = dana;
+    ASSERT_TRUE(hier->ergebnisseLaden(z));
+    int16_t median = 100;
+    for (const auto& [fall, andersTun] : faelle) {
+        SCOPED_TRACE(fall);
+        laufAnhaengenFuer(z, ++median);
+        ASSERT_TRUE(hier->ergebnisseSpeichern(z));
+        ProgrammZustand andere(QStringLiteral("/kein/programmordner"));
+        andere.personen.Personenkennung = dana;
+        andersTun(andere);
+
+        ASSERT_TRUE(hier->ergebnisseLaden(z));
+        auto frisch = db.station("Raum 3");
+        ASSERT_TRUE(frisch);
+        ProgrammZustand neu(QStringLiteral("/kein/programmordner"));
+        neu.personen.Personenkennung = dana;
+        ASSERT_TRUE(frisch->ergebnisseLaden(neu));
+        EXPECT_EQ(ergebnisseKodieren(z.ergebnisse), ergebnisseKodieren(neu.ergebnisse));
+    }
 }
