@@ -202,6 +202,10 @@ bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
     std::vector<std::vector<double>> jeSchritt(stationen);
     std::latch vorbereitet(stationen);
     std::latch los(1);
+    // A station ending its session costs its server process work (statistics written, memory
+    // given back) that would fall on the last rounds of the others; stations of a practice do
+    // not all quit the moment they saved: they stay connected until every one is done.
+    std::latch alleGespeichert(stationen);
     std::atomic<int> ersteFertig{0};
     std::atomic<bool> fehler{false};
     std::vector<std::thread> faeden;
@@ -250,8 +254,10 @@ bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
             }
             if (je[static_cast<size_t>(s)].empty())
                 ++ersteFertig;
+            const double stationNachher = fadenCpuMs();
+            alleGespeichert.arrive_and_wait();
             ablage->trainingBeenden();
-            rechenzeit.station = rechenzeit.station + (fadenCpuMs() - stationVorher);
+            rechenzeit.station = rechenzeit.station + (stationNachher - stationVorher);
             rechenzeit.serverLaden = rechenzeit.serverLaden + serverLaden;
             rechenzeit.serverSpeichern = rechenzeit.serverSpeichern + serverSpeichern;
         });

@@ -193,6 +193,8 @@ Dateiergebnis PostgresAblage::anmelden() {
         "lauf_anfuegen", laufAnfuegen,
         std::vector<QByteArray>{"", "0", "0", "0", "0", "0", "0", "0", "0", "0", "\\x",
                                 QUuid().toByteArray(QUuid::WithoutBraces)});
+    // So is the save screen's question whether the runs it holds are still the person's.
+    v_.vorbereitetAusfuehren("laeufe_stand", laeufeStand, {QByteArray()});
     return Dateiergebnis::gelungen();
 }
 
