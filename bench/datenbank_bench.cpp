@@ -414,6 +414,9 @@ int main(int argc, char** argv) {
         std::vector<double> ausDatei;
         const int serverprozess = ablage->verbindung().serverprozess();
         for (int i = 0; i < 15 && ergebnis == 0; ++i) {
+            // As at a station that holds none of the person's runs yet (the statistics opened
+            // elsewhere): runs a station holds unchanged since it saved them are not read again.
+            z.ergebnisse.leeren();
             const double serverVorher = prozessCpuMs(serverprozess);
             const double stationVorher = fadenCpuMs();
             auto t0 = Uhr::now();
