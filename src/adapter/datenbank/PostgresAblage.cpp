@@ -495,9 +495,13 @@ Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
                     // Also when this station's lock on the person was lost with its connection.
                     if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
                         return e;
-                    for (const char* befehl : {"delete from personen where kennung = $1",
-                                               "delete from einstellungen where kennung = $1",
-                                               "delete from laeufe where kennung = $1"})
+                    // No station keeps it as its current person: chosen there again, it would be
+                    // trained without a list entry.
+                    for (const char* befehl :
+                         {"delete from personen where kennung = $1",
+                          "delete from einstellungen where kennung = $1",
+                          "delete from laeufe where kennung = $1",
+                          "update stationen set aktuelle_kennung = '' where aktuelle_kennung = $1"})
                         if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
                             return e;
                 }
