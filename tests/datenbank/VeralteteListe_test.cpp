@@ -129,3 +129,12 @@ TEST_F(VeralteteListe, LoeschfrageSiehtWasAndereStationenInzwischenTaten) {
     EXPECT_EQ(zahl("select count(*) from personen where kennung = 'Bert'"), 1);
     EXPECT_EQ(zahl("select count(*) from laeufe where kennung = 'Bert'"), 1);
 }
+
+// Deleted at another station between the menu's look at the list and the training's lock: the
+// training is refused all the same.
+TEST_F(VeralteteListe, TrainingEinerGeloeschtenPersonWirdAbgelehnt) {
+    b->z.personen.Personenkennung = "Carl";  // never listed, or deleted meanwhile
+    EXPECT_FALSE(b->ablage->trainingBeginnen(b->z));
+    b->z.personen.Personenkennung = "Anna";
+    EXPECT_TRUE(b->ablage->trainingBeginnen(b->z));
+}

@@ -603,6 +603,14 @@ Dateiergebnis PostgresAblage::trainingBeginnen(const ProgrammZustand& z) {
         return Dateiergebnis::gelungen();
     trainingBeenden();
     Dateiergebnis e = personSperren(kennung);
+    const bool gesperrt = std::any_of(sperren_.begin(), sperren_.end(),
+                                      [&](const Sperre& s) { return s.kennung == kennung; });
+    if (e && !gesperrt) {
+        // Not in the list: deleted at another station since this one read it. Its runs would be
+        // kept without a list entry, out of everybody's sight.
+        e = Dateiergebnis::mit(Dateifehler::Datenbank, v_.bezeichnung());
+        e.zusatz = QStringLiteral("%1 steht nicht mehr in der Personenliste.").arg(kennung);
+    }
     if (e)
         trainiert_ = kennung;
     return e;

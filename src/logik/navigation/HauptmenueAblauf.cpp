@@ -259,7 +259,9 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     }
     if (training)
         if (const Dateiergebnis e = z_.ablage->trainingBeginnen(z_); !e) {
-            m_.zeigen(nichtTrainierbarText(kennung, e));
+            // Perhaps deleted at another computer in the moment since the list was read.
+            if (!gewaehlteNichtMehrGelistet())
+                m_.zeigen(nichtTrainierbarText(kennung, e));
             ausgang.fokus = Fokus::Personenfeld;
             return ausgang;
         }
