@@ -271,7 +271,7 @@ TEST(Verwaltung, ExportAufVolleFestplatteLaesstNichtsZurueck) {
             PostgresAblage ablage(db.parameter(), "Empfang");
             QStringList bericht;
             const Dateiergebnis e =
-                datenordnerExportieren(ablage, platte.path() + "/Daten", QString(), bericht);
+                datenordnerExportieren(ablage, platte.path() + "/Stick/Daten", QString(), bericht);
             if (e)
                 return "the export fitted on the full disk";
             if (!QDir(platte.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty() &&

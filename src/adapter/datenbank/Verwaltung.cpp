@@ -184,7 +184,11 @@ Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordn
                            .arg(QDir::toNativeSeparators(ziel));
             return datenbankfehler(ablage, bericht.last());
         }
-    const bool ordnerNeu = !QFileInfo::exists(ordner);
+    // The folders this export makes, the innermost first.
+    QStringList neueOrdner;
+    for (QString o = QDir::cleanPath(QDir(ordner).absolutePath()); !QFileInfo::exists(o);
+         o = QFileInfo(o).path())
+        neueOrdner << o;
     if (Dateiergebnis e = privatenOrdnerAnlegen(ordner); !e)
         return e;
     // All files or none: a full disk or a server gone midway takes back what this export wrote
@@ -193,8 +197,8 @@ Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordn
     const auto zuruecknehmen = [&](const Dateiergebnis& e) {
         for (const QString& datei : geschrieben)
             QFile::remove(datei);
-        if (ordnerNeu)
-            QDir().rmdir(ordner);
+        for (const QString& o : neueOrdner)
+            QDir().rmdir(o);
         bericht.clear();
         return e;
     };
