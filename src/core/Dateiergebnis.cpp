@@ -91,6 +91,8 @@ QString dateifehlerGrund(const Dateiergebnis& e) {
             return QStringLiteral("Die Person trainiert gerade am Trainingscomputer „%1“.")
                 .arg(e.zusatz);
         case Dateifehler::Sonstiger:
+            if (!e.zusatz.isEmpty())
+                return e.zusatz;
             break;
     }
     return QStringLiteral("Das System meldet den Fehler Nr. %1.").arg(e.fehlernummer);

@@ -1,15 +1,22 @@
 // Connections the server refuses, and a server that never answers: the user reads why in
 // German, the administrator libpq's words below it.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <clocale>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "adapter/datenbank/Datenbankwahl.h"
@@ -121,4 +128,125 @@ TEST(Verbindungsfehler, StummerServerHaeltDieStationNichtAuf) {
             qunsetenv(name);
         else
             qputenv(name, wert);
+}
+
+namespace {
+
+// A socket where a server should be that takes one connection and closes it at once (a server
+// that dies while a station connects); gives up after 20 s.
+class SchliessenderServer {
+public:
+    explicit SchliessenderServer(const QByteArray& socketpfad) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        std::memcpy(adresse.sun_path, socketpfad.constData(),
+                    std::min(static_cast<size_t>(socketpfad.size()), sizeof adresse.sun_path - 1));
+        bereit_ = fd_ >= 0 &&
+                  ::bind(fd_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0 &&
+                  ::listen(fd_, 4) == 0;
+        if (bereit_)
+            faden_ = std::thread([this] {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 20000) == 1)
+                    ::close(::accept(fd_, nullptr, nullptr));
+            });
+    }
+    ~SchliessenderServer() {
+        if (faden_.joinable())
+            faden_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool bereit() const { return bereit_; }
+
+private:
+    int fd_ = -1;
+    bool bereit_ = false;
+    std::thread faden_;
+};
+
+// Sets a variable of the environment for a while, and the old value back.
+class Umgebungswert {
+public:
+    Umgebungswert(const char* name, const QByteArray& wert) : name_(name), alt_(qgetenv(name)) {
+        qputenv(name, wert);
+    }
+    ~Umgebungswert() {
+        if (alt_.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, alt_);
+    }
+
+private:
+    const char* name_;
+    QByteArray alt_;
+};
+
+struct Sprachfall {
+    const char* dienst;  // in the service file below
+    PgFehlerart art;
+};
+
+}  // namespace
+
+// A station whose user works in French or Japanese (libpq has translations for both) gets the
+// same German sentence as any other: libpq's own words, by which the kind of failure is known,
+// stay English. psql, whose libpq translates, shows that the station's language is in force.
+TEST(Verbindungsfehler, SpracheDerStationAendertDenSatzNicht) {
+    QTemporaryDir ordner;
+    const QByteArray socketordner = QFile::encodeName(ordner.filePath("server"));
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(socketordner)));
+    QFile dienste(ordner.filePath("pg_service.conf"));
+    ASSERT_TRUE(dienste.open(QIODevice::WriteOnly));
+    dienste.write("[schliesst]\nhost=" + socketordner +
+                  "\ndbname=glitzer\nconnect_timeout=10\n"
+                  "[vertippt]\nhost=" +
+                  socketordner + "\ndbnmae=glitzer\n");
+    dienste.close();
+    const Umgebungswert dienstdatei("PGSERVICEFILE", QFile::encodeName(dienste.fileName()));
+
+    const Sprachfall faelle[] = {
+        {"schliesst", PgFehlerart::VerbindungAbgerissen},
+        {"fehlt", PgFehlerart::Dienstangaben},
+        {"vertippt", PgFehlerart::Dienstangaben},
+    };
+    // gettext heeds LANGUAGE in any locale but "C".
+    const QByteArray vorherLocale = ::setlocale(LC_MESSAGES, nullptr);
+    ASSERT_NE(::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
+    for (const char* sprache : {"fr", "ja"}) {
+        const Umgebungswert sprachwahl("LANGUAGE", sprache);
+        if (const QString bin = qEnvironmentVariable("GLITZER_PG_BIN"); !bin.isEmpty()) {
+            QProcess psql;
+            QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+            umgebung.remove(QStringLiteral("PGLOCALEDIR"));
+            umgebung.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+            psql.setProcessEnvironment(umgebung);
+            psql.setProcessChannelMode(QProcess::MergedChannels);
+            psql.start(bin + QStringLiteral("/psql"), {QStringLiteral("service=fehlt")});
+            ASSERT_TRUE(psql.waitForFinished(20000));
+            const QString gesagt = QString::fromUtf8(psql.readAll());
+            EXPECT_TRUE(gesagt.contains(QStringLiteral("fehlt")) &&
+                        !gesagt.contains(QStringLiteral("definition of service")))
+                << sprache << ": " << gesagt.toStdString();
+        }
+        for (const Sprachfall& f : faelle) {
+            const QByteArray socketpfad = socketordner + "/.s.PGSQL.5432";
+            QFile::remove(QString::fromUtf8(socketpfad));
+            std::optional<SchliessenderServer> server;
+            if (f.art == PgFehlerart::VerbindungAbgerissen) {
+                server.emplace(socketpfad);
+                ASSERT_TRUE(server->bereit());
+            }
+            const Datenbankwahl wahl = datenbankwahlLesen(
+                "datenbank.conf", QByteArray("service=") + f.dienst + "\n", "Raum 3");
+            const Dateiergebnis e = PostgresAblage::ausWahl(wahl)->verbinden();
+            EXPECT_EQ(e.fehler, Dateifehler::Verbindung) << sprache << " " << f.dienst;
+            EXPECT_EQ(e.zusatz.section(QStringLiteral("\r\n"), 0, 0).toStdString(),
+                      pgFehlersatz(f.art).toStdString())
+                << sprache << " " << f.dienst;
+        }
+    }
+    ::setlocale(LC_MESSAGES, vorherLocale.constData());
 }

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "adapter/datenbank/Verwaltung.h"
 #include "core/Datenablage.h"
 #include "logik/navigation/HauptmenueAblauf.h"
 #include "tests/datenbank/Testdatenbank.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/Rechte.h"
+#include "tests/support/VolleFestplatte.h"
 
 namespace {
 
@@ -157,13 +160,141 @@ TEST(Verwaltung, ImportUndExportGebenDieselbenBytes) {
     EXPECT_EQ(dateienIn(ziel.path() + "/Daten"), vorher);
 
     QStringList pruefung;
-    EXPECT_EQ(datenbankPruefen(ablage, pruefung), 0) << pruefung.join("\n").toStdString();
+    Dateiergebnis fehler;
+    EXPECT_EQ(datenbankPruefen(ablage, pruefung, fehler), 0) << pruefung.join("\n").toStdString();
     ASSERT_TRUE(
         ablage.verbindung().ausfuehren("delete from laeufe where kennung = 'Anna' and nummer = 2"));
     ASSERT_TRUE(
         ablage.verbindung().ausfuehren("insert into einstellungen values ('Niemand', '\\x00')"));
-    EXPECT_EQ(datenbankPruefen(ablage, pruefung), 2);
+    EXPECT_EQ(datenbankPruefen(ablage, pruefung, fehler), 2);
     EXPECT_TRUE(
         pruefung.join("\n").contains("Anna: Die Trainings sind nicht lückenlos numeriert."));
     EXPECT_TRUE(pruefung.join("\n").contains("Niemand: Daten ohne Eintrag in der Personenliste."));
+}
+
+namespace {
+
+long long personenIn(const Testdatenbank& db) {
+    PgVerbindung frisch(db.parameter());
+    PgAntwort a;
+    EXPECT_TRUE(frisch.sicherstellen() &&
+                frisch.ausfuehren("select count(*) from personen", {}, &a));
+    return a.zeilen() == 1 ? a.ganzzahl(0, 0) : -1;
+}
+
+struct Importfall {
+    const char* name;
+    std::function<QString(const QString& quelle, PgVerbindung& v)> verderben;  // returns the folder
+    Dateifehler fehler;
+    const char* grund;  // part of the message
+};
+
+}  // namespace
+
+// A folder that is none, a file that cannot or must not be read, the server gone midway: the
+// import says why in German and leaves the database as it was (all persons or none).
+TEST(Verwaltung, ImportMitFehlernLiestNichtsEin) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    const Importfall faelle[] = {
+        {"kein Ordner", [](const QString& q, PgVerbindung&) { return q + "/gibtsnicht"; },
+         Dateifehler::OrdnerFehlt, "Der Ordner ist nicht (mehr) vorhanden."},
+        {"leerer Ordner",
+         [](const QString& q, PgVerbindung&) {
+             QDir().mkpath(q + "/leer");
+             return q + "/leer";
+         },
+         Dateifehler::Sonstiger, "kein Datenordner des Programms"},
+        {"Verweis statt Ergebnisdatei",
+         [](const QString& q, PgVerbindung&) {
+             QFile::remove(q + "/Jürgen Ölmann_Stats.dat");
+             QFile::link(q + "/Anna_Stats.dat", q + "/Jürgen Ölmann_Stats.dat");
+             return q;
+         },
+         Dateifehler::Verweis, "Verweis"},
+        {"unlesbare Einstellungen",
+         [](const QString& q, PgVerbindung&) {
+             QFile::setPermissions(q + "/ohne Läufe_Opt.dat", QFileDevice::WriteOwner);
+             return q;
+         },
+         Dateifehler::KeineBerechtigung, "Berechtigung"},
+        // The server process ends while the second person's runs go in.
+        {"Server weg",
+         [](const QString& q, PgVerbindung& v) {
+             EXPECT_TRUE(v.befehleAusfuehren(
+                 "create function weg() returns trigger language plpgsql as $$ begin "
+                 "if new.kennung <> 'Anna' then perform pg_terminate_backend(pg_backend_pid()); "
+                 "end if; return new; end $$; "
+                 "create trigger weg before insert on laeufe for each row execute function weg()"));
+             return q;
+         },
+         Dateifehler::Verbindung, "Verbindung"},
+    };
+    for (const Importfall& f : faelle) {
+        QTemporaryDir programm;
+        datenordnerAnlegen(programm.path());
+        PostgresAblage einrichtung(db.parameter(), "Verwaltung");
+        ASSERT_TRUE(einrichtung.verbinden());
+        const QString ordner = f.verderben(programm.path() + "/Daten", einrichtung.verbindung());
+
+        PostgresAblage ablage(db.parameter(), "Empfang");
+        ASSERT_TRUE(ablage.verbinden());  // the server's socket is closed to others than root
+        QStringList bericht;
+        Dateiergebnis e;
+        {
+            const OhneSchreibrechteUmgehung wieNichtRoot;  // file rights hold for root too
+            e = datenordnerImportieren(ablage, ordner, bericht);
+        }
+        EXPECT_EQ(e.fehler, f.fehler) << f.name;
+        EXPECT_TRUE(dateifehlerGrund(e).contains(QString::fromUtf8(f.grund)))
+            << f.name << ": " << dateifehlerGrund(e).toStdString();
+        EXPECT_EQ(personenIn(db), 0) << f.name;
+    }
+}
+
+// An export that the disk cannot take leaves no file behind, and no folder it made: the same
+// command runs again once there is room. Also checking the database names what it could not read.
+TEST(Verwaltung, ExportAufVolleFestplatteLaesstNichtsZurueck) {
+    Testdatenbank db;
+    TESTDATENBANK_NOETIG(db);
+    QTemporaryDir programm;
+    datenordnerAnlegen(programm.path());
+    {
+        PostgresAblage ablage(db.parameter(), "Empfang");
+        QStringList bericht;
+        ASSERT_TRUE(datenordnerImportieren(ablage, programm.path() + "/Daten", bericht));
+    }
+    QTemporaryDir platte;
+    const std::string ergebnis = volle_festplatte::ausfuehren(
+        platte.path(), 3 * 4096, [] {},
+        [&]() -> std::string {
+            PostgresAblage ablage(db.parameter(), "Empfang");
+            QStringList bericht;
+            const Dateiergebnis e =
+                datenordnerExportieren(ablage, platte.path() + "/Stick/Daten", QString(), bericht);
+            if (e)
+                return "the export fitted on the full disk";
+            if (!QDir(platte.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty() &&
+                QDir(platte.path())
+                        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden) !=
+                    QStringList{".fuellung"})
+                return "left behind: " +
+                       QDir(platte.path())
+                           .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden)
+                           .join(", ")
+                           .toStdString();
+            if (!bericht.isEmpty())
+                return "reported as written: " + bericht.join(", ").toStdString();
+            return {};
+        });
+    EXPECT_EQ(ergebnis, "");
+
+    PostgresAblage ablage(db.parameter(), "Empfang");
+    ASSERT_TRUE(ablage.verbinden());
+    ASSERT_TRUE(ablage.verbindung().befehleAusfuehren("alter table laeufe rename to fort"));
+    QStringList bericht;
+    Dateiergebnis fehler;
+    EXPECT_EQ(datenbankPruefen(ablage, bericht, fehler), -1);
+    EXPECT_EQ(fehler.fehler, Dateifehler::Datenbank);
+    EXPECT_TRUE(fehler.zusatz.contains("laeufe")) << fehler.zusatz.toStdString();
 }

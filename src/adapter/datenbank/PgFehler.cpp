@@ -35,8 +35,9 @@ PgFehlerart pgFehlerartAusSqlstate(const QByteArray& sqlstate) {
     return PgFehlerart::Sonstiges;
 }
 
-// libpq's and the server's words in English and in their German translation (libpq and the
-// server translate into the language of this computer's or the server's settings).
+// libpq's words in English, the server's in English and in their German translation (the server
+// translates into the language of its own settings). German words of libpq's are still known, for
+// a station whose libpq found its translations after all.
 PgFehlerart pgVerbindungsfehlerart(const QString& text, bool kennwortFehlte) {
     if (kennwortFehlte)
         return PgFehlerart::Anmeldung;

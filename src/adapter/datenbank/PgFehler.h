@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// What went wrong with the database, in the user's terms. libpq and the server speak English (or
-// the language of the server's or this computer's settings); the user reads one German sentence
-// per kind, and the administrator finds libpq's own words in the message's last line.
+// What went wrong with the database, in the user's terms. libpq speaks English on every station
+// (PgVerbindung sees to it); the server speaks the language of its own settings. The user reads one
+// German sentence per kind, and the administrator finds libpq's own words in the message's last
+// line.
 enum class PgFehlerart {
     NichtErreichbar,         // refused, no socket, no such host, no answer in time
     VerbindungAbgerissen,    // an open connection was lost
@@ -27,7 +28,8 @@ enum class PgFehlerart {
 PgFehlerart pgFehlerartAusSqlstate(const QByteArray& sqlstate);
 
 // A connection that could not be made: libpq gives no SQLSTATE, only its message (and whether a
-// password was asked for and none was there).
+// password was asked for and none was there). libpq's own words are English; what the server
+// said in them is recognised in English and German.
 PgFehlerart pgVerbindungsfehlerart(const QString& libpqText, bool kennwortFehlte);
 
 // The German sentence for the kind.

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <mutex>
 
 #include "adapter/datenbank/PgFehler.h"
 
@@ -11,10 +12,21 @@ QString einzeilig(const char* text) {
     return QString::fromUtf8(text).simplified();
 }
 
+// A failed connection carries no SQLSTATE: what went wrong is known only from libpq's words, so
+// libpq must speak English on every station, whatever language the user has chosen. PGLOCALEDIR,
+// libpq's own setting, names the folder of its translations; nothing can lie below /dev/null.
+// Only libpq's text domain is concerned, and libpq reads the setting once, at its first message:
+// before any connection is made.
+void libpqSprichtEnglisch() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { qputenv("PGLOCALEDIR", "/dev/null"); });
+}
+
 }  // namespace
 
 PgVerbindung::PgVerbindung(std::vector<std::pair<QByteArray, QByteArray>> parameter)
     : parameter_(std::move(parameter)) {
+    libpqSprichtEnglisch();
     QString dienst;
     for (const auto& [schluessel, wert] : parameter_)
         if (schluessel == "service")

@@ -534,9 +534,13 @@ Dateiergebnis PostgresAblage::personenzahlUndListeSpeichern(ProgrammZustand& z,
                     // Also when this station's lock on the person was lost with its connection.
                     if (Dateiergebnis e = nichtAnderswoTrainiert(kennung); !e)
                         return e;
-                    for (const char* befehl : {"delete from personen where kennung = $1",
-                                               "delete from einstellungen where kennung = $1",
-                                               "delete from laeufe where kennung = $1"})
+                    // No station keeps it as its current person: chosen there again, it would be
+                    // trained without a list entry.
+                    for (const char* befehl :
+                         {"delete from personen where kennung = $1",
+                          "delete from einstellungen where kennung = $1",
+                          "delete from laeufe where kennung = $1",
+                          "update stationen set aktuelle_kennung = '' where aktuelle_kennung = $1"})
                         if (Dateiergebnis e = v_.ausfuehren(befehl, {kennung.toUtf8()}); !e)
                             return e;
                 }
@@ -638,6 +642,14 @@ Dateiergebnis PostgresAblage::trainingBeginnen(const ProgrammZustand& z) {
         return Dateiergebnis::gelungen();
     trainingBeenden();
     Dateiergebnis e = personSperren(kennung);
+    const bool gesperrt = std::any_of(sperren_.begin(), sperren_.end(),
+                                      [&](const Sperre& s) { return s.kennung == kennung; });
+    if (e && !gesperrt) {
+        // Not in the list: deleted at another station since this one read it. Its runs would be
+        // kept without a list entry, out of everybody's sight.
+        e = Dateiergebnis::mit(Dateifehler::Datenbank, v_.bezeichnung());
+        e.zusatz = QStringLiteral("%1 steht nicht mehr in der Personenliste.").arg(kennung);
+    }
     if (e)
         trainiert_ = kennung;
     return e;

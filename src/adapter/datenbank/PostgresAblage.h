@@ -56,6 +56,7 @@ public:
     Dateiergebnis personenzahlUndListeSpeichern(ProgrammZustand& z,
                                                 const Personen& vorher) override;
     std::unique_ptr<Personenloeschung> loeschungVorbereiten(const ProgrammZustand& z) override;
+    // Fails also for a person not in the list (deleted at another station meanwhile).
     Dateiergebnis trainingBeginnen(const ProgrammZustand& z) override;
     void trainingBeenden() override;
     QString beimStartAufraeumen(const ProgrammZustand& z) override;

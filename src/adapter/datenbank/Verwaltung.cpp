@@ -75,7 +75,8 @@ Dateiergebnis personImportieren(PgVerbindung& v, const QString& ordner, const QS
                        .arg(erg.AnzahlMessungen);
     // Runs kept under the identifier without a listed person give way to the folder's, which
     // are numbered 1, 2, 3, ... as in the file.
-    v.ausfuehren("delete from laeufe where kennung = $1", {name});
+    if (Dateiergebnis e = v.ausfuehren("delete from laeufe where kennung = $1", {name}); !e)
+        return e;
     for (int k = 1; k <= erg.AnzahlMessungen; ++k) {
         const auto k_ = static_cast<size_t>(k);
         if (Dateiergebnis e = v.ausfuehren(
@@ -104,15 +105,18 @@ Dateiergebnis personImportieren(PgVerbindung& v, const QString& ordner, const QS
 
 Dateiergebnis datenordnerImportieren(PostgresAblage& ablage, const QString& ordner,
                                      QStringList& bericht) {
+    if (!QFileInfo(ordner).isDir())
+        return Dateiergebnis::mit(Dateifehler::OrdnerFehlt, ordner);
     QByteArray zahl;
     QByteArray liste;
     if (Dateiergebnis e = dateiLesen(pfad(ordner, QStringLiteral("init.dat")), zahl); !e)
         return e;
     if (Dateiergebnis e = dateiLesen(pfad(ordner, QStringLiteral("list.dat")), liste); !e)
         return e;
+    // An empty or mistyped folder is no data folder, not one without persons.
     if (!QFileInfo(pfad(ordner, QStringLiteral("init.dat"))).isFile())
-        return Dateiergebnis::mit(Dateifehler::OrdnerFehlt,
-                                  pfad(ordner, QStringLiteral("init.dat")));
+        return {Dateifehler::Sonstiger, 0, pfad(ordner, QStringLiteral("init.dat")),
+                QStringLiteral("Die Datei fehlt: Der Ordner ist kein Datenordner des Programms.")};
     Personen personen;
     personen.AnzahlPersonen = personenzahlDekodieren(zahl);
     personenlisteDekodieren(liste, personen);
@@ -120,6 +124,7 @@ Dateiergebnis datenordnerImportieren(PostgresAblage& ablage, const QString& ordn
     if (Dateiergebnis e = ablage.verbinden(); !e)
         return e;
     PgVerbindung& v = ablage.verbindung();
+    int eingelesen = 0;
     return v.transaktion([&]() -> Dateiergebnis {
         for (int i = 1; i <= personen.AnzahlPersonen; ++i) {
             const QString& kennung = personen.Personenliste[static_cast<size_t>(i)];
@@ -131,9 +136,15 @@ Dateiergebnis datenordnerImportieren(PostgresAblage& ablage, const QString& ordn
             }
             if (Dateiergebnis e = personImportieren(v, ordner, kennung, bericht); !e)
                 return e;
+            ++eingelesen;
         }
-        return v.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
-                            {ablage.station().toUtf8(), personen.Personenkennung.toUtf8()});
+        if (Dateiergebnis e =
+                v.ausfuehren("update stationen set aktuelle_kennung = $2 where name = $1",
+                             {ablage.station().toUtf8(), personen.Personenkennung.toUtf8()});
+            !e)
+            return e;
+        bericht << QStringLiteral("%1 Personen eingelesen.").arg(eingelesen);
+        return Dateiergebnis::gelungen();
     });
 }
 
@@ -173,53 +184,78 @@ Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordn
                            .arg(QDir::toNativeSeparators(ziel));
             return datenbankfehler(ablage, bericht.last());
         }
+    // The folders this export makes, the innermost first.
+    QStringList neueOrdner;
+    for (QString o = QDir::cleanPath(QDir(ordner).absolutePath()); !QFileInfo::exists(o);
+         o = QFileInfo(o).path())
+        neueOrdner << o;
     if (Dateiergebnis e = privatenOrdnerAnlegen(ordner); !e)
         return e;
+    // All files or none: a full disk or a server gone midway takes back what this export wrote
+    // (none of it was there before), so that the same command can simply be run again.
+    QStringList geschrieben;
+    const auto zuruecknehmen = [&](const Dateiergebnis& e) {
+        for (const QString& datei : geschrieben)
+            QFile::remove(datei);
+        for (const QString& o : neueOrdner)
+            QDir().rmdir(o);
+        bericht.clear();
+        return e;
+    };
+    const auto schreiben = [&](const QString& datei, const QByteArray& inhalt) {
+        const Dateiergebnis e = dateiErsetzen(datei, inhalt);
+        if (e)
+            geschrieben << datei;
+        return e;
+    };
 
     for (const QString& kennung : kennungen) {
         PgAntwort a;
         if (Dateiergebnis e = ablage.verbindung().ausfuehren(
                 "select datensatz from einstellungen where kennung = $1", {kennung.toUtf8()}, &a);
             !e)
-            return e;
+            return zuruecknehmen(e);
         // The program's first load of a person leaves both of its files behind, empty until
         // something is saved: a person without settings or runs has them so in a data folder.
         const QByteArray optionen = a.zeilen() == 1 ? pgByteaLesen(a.bytes(0, 0)) : QByteArray();
-        if (Dateiergebnis e = dateiErsetzen(optionendatei(ordner, kennung), optionen); !e)
-            return e;
+        if (Dateiergebnis e = schreiben(optionendatei(ordner, kennung), optionen); !e)
+            return zuruecknehmen(e);
         z.personen.Personenkennung = kennung;
         if (Dateiergebnis e = ablage.ergebnisseLaden(z); !e)
-            return e;
+            return zuruecknehmen(e);
         const QByteArray ergebnisse =
             z.ergebnisse.AnzahlMessungen > 0 ? ergebnisseKodieren(z.ergebnisse) : QByteArray();
-        if (Dateiergebnis e = dateiErsetzen(ergebnisdatei(ordner, kennung), ergebnisse); !e)
-            return e;
+        if (Dateiergebnis e = schreiben(ergebnisdatei(ordner, kennung), ergebnisse); !e)
+            return zuruecknehmen(e);
         bericht << QStringLiteral("%1: %2 Trainings geschrieben.")
                        .arg(kennung)
                        .arg(z.ergebnisse.AnzahlMessungen);
     }
     if (nurKennung.isEmpty()) {
         z.personen.Personenkennung = kennungBrauchbar(aktuell) ? aktuell : QString();
-        if (Dateiergebnis e = dateiErsetzen(pfad(ordner, QStringLiteral("list.dat")),
-                                            personenlisteKodieren(z.personen));
+        if (Dateiergebnis e = schreiben(pfad(ordner, QStringLiteral("list.dat")),
+                                        personenlisteKodieren(z.personen));
             !e)
-            return e;
-        if (Dateiergebnis e = dateiErsetzen(pfad(ordner, QStringLiteral("init.dat")),
-                                            personenzahlKodieren(z.personen.AnzahlPersonen));
+            return zuruecknehmen(e);
+        if (Dateiergebnis e = schreiben(pfad(ordner, QStringLiteral("init.dat")),
+                                        personenzahlKodieren(z.personen.AnzahlPersonen));
             !e)
-            return e;
+            return zuruecknehmen(e);
+        bericht << QStringLiteral("%1 Personen geschrieben.").arg(kennungen.size());
     }
     return Dateiergebnis::gelungen();
 }
 
-int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht) {
-    if (!ablage.verbinden())
+int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht, Dateiergebnis& fehler) {
+    fehler = ablage.verbinden();
+    if (!fehler)
         return -1;
     PgVerbindung& v = ablage.verbindung();
     int probleme = 0;
     const auto frage = [&](const char* sql, const QString& text) -> bool {
         PgAntwort a;
-        if (!v.ausfuehren(sql, {}, &a))
+        fehler = v.ausfuehren(sql, {}, &a);
+        if (!fehler)
             return false;
         for (int i = 0; i < a.zeilen(); ++i) {
             bericht << text.arg(a.text(i, 0));
@@ -228,7 +264,8 @@ int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht) {
         return true;
     };
     int version = 0;
-    if (!schemaversionLesen(v, version))
+    fehler = schemaversionLesen(v, version);
+    if (!fehler)
         return -1;
     bericht << QStringLiteral("Schema-Version %1 (dieses Programm: %2).")
                    .arg(version)

@@ -27,5 +27,6 @@ Dateiergebnis datenordnerExportieren(PostgresAblage& ablage, const QString& ordn
 
 // Checks the database: schema version, persons beyond the list's capacity, runs numbered with
 // gaps or with too many times, settings and runs of identifiers not in the list. Returns the
-// number of problems found (each told in `bericht`), or -1 when the database could not be read.
-int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht);
+// number of problems found (each told in `bericht`), or -1 when the database could not be read
+// (`fehler` then says why).
+int datenbankPruefen(PostgresAblage& ablage, QStringList& bericht, Dateiergebnis& fehler);

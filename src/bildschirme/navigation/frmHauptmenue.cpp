@@ -311,10 +311,10 @@ void frmHauptmenü::zumLoeschen() {
         return;
     aktionBeginnt();
     // Typed or chosen alike, but never for an identifier that cannot name files.
-    const bool listeFehlte = !d_.zustand->personenlisteLesbar;
+    // The list is read afresh by the checks: the box shows what other computers changed.
     if (ablauf_.loeschenMoeglich()) {
         weiterZu(Ziel::Loeschen);
-    } else if (listeFehlte && d_.zustand->personenlisteLesbar) {
+    } else if (d_.zustand->personenlisteLesbar) {
         kennungslisteFuellen();
         cboPatientenkennungen->setFocus();
     }

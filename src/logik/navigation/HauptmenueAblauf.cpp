@@ -8,6 +8,7 @@
 #include "core/Kennung.h"
 #include "core/ProgrammZustand.h"
 #include "dienste/Dienste.h"
+#include "logik/navigation/PersonLoeschen.h"
 #include "logik/navigation/Texte.h"
 
 namespace {
@@ -125,6 +126,21 @@ bool HauptmenueAblauf::listeZurueckGemeldet() {
     return true;
 }
 
+bool HauptmenueAblauf::gewaehlteNichtMehrGelistet() {
+    if (!z_.personenlisteLesbar)
+        return false;
+    const QString kennung = z_.personen.Personenkennung;
+    const bool gewaehlt = z_.NeueKennungEingegeben == 0 && z_.personen.position(kennung) > 0;
+    if (!personenlisteAuffrischen(z_) || !gewaehlt || z_.personen.position(kennung) > 0)
+        return false;
+    // Trained or opened, the person would come back without a list entry, its runs out of sight.
+    z_.personen.Personenkennung.clear();
+    z_.ergebnisse.leeren();
+    listeSpeichern();
+    m_.zeigen(nichtMehrGelistetText(kennung));
+    return true;
+}
+
 QStringList HauptmenueAblauf::sortierteKennungen() const {
     QStringList liste;
     for (int i = 1; i <= z_.personen.AnzahlPersonen; ++i)
@@ -168,11 +184,13 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     const QString& kennung = z_.personen.Personenkennung;
     Ausgang ausgang;
 
-    if (listeZurueckGemeldet()) {
+    if (listeZurueckGemeldet() || gewaehlteNichtMehrGelistet()) {
         ausgang.listeNeuFuellen = true;
         ausgang.fokus = Fokus::Personenfeld;
         return ausgang;
     }
+    // Whatever other computers added or removed shows in the box.
+    ausgang.listeNeuFuellen = true;
     if (kennung.isEmpty() || (training && kennung == QStringLiteral(" "))) {
         m_.zeigen(keineKennung);
         ausgang.fokus = zumFeld;
@@ -241,7 +259,9 @@ HauptmenueAblauf::Ausgang HauptmenueAblauf::aktion(Aktion a) {
     }
     if (training)
         if (const Dateiergebnis e = z_.ablage->trainingBeginnen(z_); !e) {
-            m_.zeigen(nichtTrainierbarText(kennung, e));
+            // Perhaps deleted at another computer in the moment since the list was read.
+            if (!gewaehlteNichtMehrGelistet())
+                m_.zeigen(nichtTrainierbarText(kennung, e));
             ausgang.fokus = Fokus::Personenfeld;
             return ausgang;
         }
@@ -272,7 +292,7 @@ Dateiergebnis HauptmenueAblauf::personendatenLaden() {
 }
 
 bool HauptmenueAblauf::loeschenMoeglich() {
-    if (listeZurueckGemeldet())
+    if (listeZurueckGemeldet() || gewaehlteNichtMehrGelistet())
         return false;
     const QString& kennung = z_.personen.Personenkennung;
     // A listed identifier that cannot name files can still leave the list (no file is touched);

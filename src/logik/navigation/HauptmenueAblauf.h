@@ -51,13 +51,15 @@ public:
     // part of a file name) and saves the list. Returns true when the box must be filled again.
     bool fokusVerloren();
 
-    // Confirms the identifier (creating a typed new person), loads and checks for the action.
+    // Confirms the identifier (creating a typed new person), loads and checks for the action. The
+    // list is read afresh first: a typed identifier listed meanwhile by another computer is
+    // treated as any listed one.
     Ausgang aktion(Aktion a);
 
     // The delete screen is opened only for an identifier that can name files or stands in the
     // list (such an entry is removed without touching files), and only while the person list can
     // be read (else the user is told why not). When the list can be read again just now, the
-    // user is told so and chooses again.
+    // user is told so and chooses again; so too when the person chosen was deleted meanwhile.
     bool loeschenMoeglich();
 
     // Leaving by "&Zurück" or "&Beenden": an unconfirmed typed identifier is dropped and the
@@ -71,6 +73,10 @@ private:
     // At the start of an action: true when the list has just come back (the user was told; the
     // action stops so that the user sees the persons before anything is done).
     bool listeZurueckGemeldet();
+    // At the start of an action: the list as stored now, which other training computers may have
+    // changed since it was read. True when the person chosen (not typed) has been deleted
+    // meanwhile: the user was told, no person is current, and the action stops.
+    bool gewaehlteNichtMehrGelistet();
     Dateiergebnis personAnlegen();
     Dateiergebnis personendatenLaden();
     void listeSpeichern(Meldung meldung = Meldung::JederFehler);

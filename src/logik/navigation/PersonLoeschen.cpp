@@ -58,11 +58,35 @@ QString restNichtEntferntText(const QString& kennung, const Dateiergebnis& fehle
 
 }  // namespace
 
+bool personenlisteAuffrischen(ProgrammZustand& z) {
+    Personen& p = z.personen;
+    const QString kennung = p.Personenkennung;
+    z.ablage->personenzahlLaden(z);
+    if (z.personenlisteLesbar && p.AnzahlPersonen > 0)
+        z.ablage->personenlisteLaden(z);
+    p.Personenkennung = kennung;
+    if (!z.personenlisteLesbar)
+        p.AnzahlPersonen = 0;
+    return z.personenlisteLesbar;
+}
+
 QString personLoeschen(ProgrammZustand& z) {
     Personen& p = z.personen;
     // Deleting writes count and list: never over files that could not be read.
     if (!z.personenlisteLesbar)
         return personenlisteUnlesbarText(z);
+    // The question may have waited a long time for its answer.
+    const QString kennung = p.Personenkennung;
+    const bool gewaehlt = z.NeueKennungEingegeben == 0 && p.position(kennung) > 0;
+    if (!personenlisteAuffrischen(z))
+        return betrifftDatenbank(z.personenlisteFehler)
+                   ? nichtGeloeschtText(kennung, z.personenlisteFehler)
+                   : personenlisteUnlesbarText(z);
+    if (gewaehlt && p.position(kennung) == 0) {
+        p.Personenkennung.clear();
+        z.ablage->personenlisteSpeichern(z);
+        return nichtMehrGelistetText(kennung);
+    }
 
     z.LoeschPosition = 0;
     for (int i = 1; i <= p.AnzahlPersonen; ++i)

@@ -12,8 +12,15 @@ struct ProgrammZustand;
 // (unterbrocheneLoeschungenAbschliessen). An identifier from the list that cannot name files is
 // removed from the list without touching any file. Nothing is done while the person list cannot
 // be read. Returns the message for the user, naming the file and the cause, empty when all went
-// well.
+// well. The list is read afresh first: a typed identifier another computer has listed meanwhile is
+// deleted as listed; a chosen person another computer has deleted meanwhile is told of, and
+// nothing is done.
 QString personLoeschen(ProgrammZustand& z);
+
+// Reads count and list again as the store holds them now (other training computers sharing a
+// database add and remove persons at any time), keeping the identifier in the person box and
+// whether it was typed. False when the list cannot be read; it then counts as empty.
+bool personenlisteAuffrischen(ProgrammZustand& z);
 
 // The confirmation question, naming the identifier on a line of its own.
 QString loeschfrage(const QString& kennung);

@@ -22,6 +22,15 @@ QString personenlisteWiederLesbarText() {
         "Bitte prüfen Sie die gewählte Person und wählen Sie die Aktion noch einmal.");
 }
 
+QString nichtMehrGelistetText(const QString& kennung) {
+    return QStringLiteral(
+               "%1 steht nicht mehr in der Personenliste: Der Datensatz wurde inzwischen "
+               "gelöscht, wohl an einem anderen Trainingscomputer. Für %1 wurde hier nichts "
+               "verändert.\r\nBitte wählen Sie eine Person aus der Liste oder geben Sie eine "
+               "neue Kennung ein.")
+        .arg(kennung);
+}
+
 QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler) {
     const QString schutz =
         betrifftDatenbank(fehler)

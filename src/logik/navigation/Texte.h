@@ -19,6 +19,10 @@ QString personenlisteUnlesbarText(const ProgrammZustand& z);
 // again: the persons are shown now, and the user chooses again.
 QString personenlisteWiederLesbarText();
 
+// Told when the person chosen (not typed) is no longer in the person list as it is stored now:
+// another training computer deleted it meanwhile. Nothing is done for it; the user chooses again.
+QString nichtMehrGelistetText(const QString& kennung);
+
 // Told when the current person's settings or results file `fehler.datei` exists but cannot be
 // read: that file is never written over.
 QString personendatenUnlesbarText(const ProgrammZustand& z, const Dateiergebnis& fehler);

@@ -54,9 +54,23 @@ int gebrauch() {
     return 2;
 }
 
-int fehler(const Dateiergebnis& e) {
+// The failure, and what it left (`folge`: what the administrator may rely on now).
+int fehler(const Dateiergebnis& e, const QString& folge = {}) {
     ausgeben(QStringLiteral("Fehler: %1\n%2").arg(e.datei, dateifehlerGrund(e)), stderr);
+    if (!folge.isEmpty())
+        ausgeben(folge, stderr);
     return 1;
+}
+
+// An import is one transaction: only a connection lost at its very end leaves open which.
+QString importfolge(const Dateiergebnis& e) {
+    if (e.fehler == Dateifehler::Verbindung)
+        return QStringLiteral(
+            "Der Import läuft in einer einzigen Transaktion: Die Datenbank enthält alle Personen "
+            "des Ordners oder keine. Riss die Verbindung erst beim Abschluss ab, zeigt ein "
+            "erneuter Aufruf von „importieren“, was gilt (er lehnt ab, wenn die Personen schon "
+            "da sind).");
+    return QStringLiteral("Es wurde nichts eingelesen; die Datenbank ist unverändert.");
 }
 
 }  // namespace
@@ -110,24 +124,23 @@ int main(int argc, char** argv) {
         bericht << QStringLiteral("Die Datenbank hat die Schema-Version %1.")
                        .arg(aktuelleSchemaversion);
     } else if (befehl == QStringLiteral("pruefen") && argumente.isEmpty()) {
-        const int probleme = datenbankPruefen(*ablage, bericht);
+        Dateiergebnis e;
+        const int probleme = datenbankPruefen(*ablage, bericht, e);
         if (probleme < 0)
-            return fehler(ablage->verbinden());
+            return fehler(e);
         bericht << (probleme == 0 ? QStringLiteral("Keine Probleme gefunden.")
                                   : QStringLiteral("%1 Probleme gefunden.").arg(probleme));
         ergebnis = probleme == 0 ? 0 : 1;
     } else if (befehl == QStringLiteral("importieren") && argumente.size() == 1) {
-        if (const Dateiergebnis e = datenordnerImportieren(*ablage, argumente[0], bericht); !e) {
-            for (const QString& zeile : bericht)
-                ausgeben(zeile);
-            return fehler(e);
-        }
+        // What the report says of persons read was taken back with the transaction.
+        if (const Dateiergebnis e = datenordnerImportieren(*ablage, argumente[0], bericht); !e)
+            return fehler(e, importfolge(e));
     } else if (befehl == QStringLiteral("exportieren") &&
                (argumente.size() == 1 || argumente.size() == 2)) {
         if (const Dateiergebnis e =
                 datenordnerExportieren(*ablage, argumente[0], argumente.value(1), bericht);
             !e)
-            return fehler(e);
+            return fehler(e, QStringLiteral("Es wurde keine Datei geschrieben."));
     } else {
         return gebrauch();
     }
