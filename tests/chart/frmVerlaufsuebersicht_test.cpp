@@ -230,27 +230,6 @@ TEST_F(VerlaufTest, LabelsAndMeansAreLaidOverTheChartWithoutRepaintingIt) {
 
 // The run numbers are painted all at once; they look as each one laid out and painted on its own:
 // centred on its run, below the x axis.
-// At opening the chart's picture is painted on another thread while the window is made; it
-// looks as the one the screen's own thread paints for a new drawing of the same range.
-TEST_F(VerlaufTest, TheChartPaintedWhileTheWindowIsMadeLooksAsPaintedAfterwards) {
-    frmVerlaufsübersicht& f = oeffnen();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QCoreApplication::processEvents();
-    const auto grafikBild = [&f] {
-        return f.grab().toImage().copy(0, 0, f.width() * 84 / 100, f.height());
-    };
-    ASSERT_EQ(f.vorausGemaltGenommen(), 1);
-    const QImage beimOeffnen = grafikBild();
-    const int gemalt = f.grafikGemalt();
-    // The user range on and off again: the same automatic range, drawn anew.
-    klicken("checkDefiniert");
-    klicken("checkDefiniert");
-    const QImage danach = grafikBild();
-    EXPECT_GT(f.grafikGemalt(), gemalt);
-    EXPECT_EQ(f.vorausGemaltGenommen(), 1);
-    EXPECT_EQ(beimOeffnen, danach);
-}
-
 TEST_F(VerlaufTest, RunNumbersLookAsEachPaintedOnItsOwn) {
     // Twelve runs: numbers of two digits too ("11" is a pair the font may kern).
     laeufeEintragen(z().ergebnisse, 12, [](int k) {

@@ -150,8 +150,6 @@ std::thread fensterspeicherVorbereiten(QWidget* fenster, const void*& schonVorbe
 #endif
 }
 
-void grundMalen(QImage& bild, const Grundvorlage& v);
-
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
@@ -264,13 +262,6 @@ void frmVerlaufsübersicht::oeffnen() {
     seitenleisteAnordnen();
     alsVollbild(this, verlaufsTitel(), z.Hintergrundfarbe, Taskleiste::ohne);
     bereichUmschalten();
-    // The chart's picture is painted on another thread while the window is made, mapped and
-    // exposed; the first painting takes it over.
-    vorausGemalt_ = std::async(std::launch::async, [v = grundvorlage()] {
-        Vorausbild b{grossesBild(v.pixel, QImage::Format_RGB32), v.stand};
-        grundMalen(b.bild, v);
-        return b;
-    });
     show();
     activateWindow();
 }
@@ -376,7 +367,6 @@ void frmVerlaufsübersicht::GrafikZeichnen() {
     if (druck || ablesung_ > z.ergebnisse.AnzahlMessungen)
         ablesung_ = 0;
     bildVeraltet_ = true;
-    ++grafikStand_;
     update();
 }
 
@@ -433,21 +423,13 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     const QSize pixel = size() * dpr;
     const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
     std::thread fensterspeicher = fensterspeicherVorbereiten(this, vorbereiteterSpeicher_);
-    if (vorausGemalt_.valid()) {
-        // Painted on another thread while the window was made; taken if nothing changed since.
-        Vorausbild voraus = vorausGemalt_.get();
-        if (bildVeraltet_ && voraus.stand == grafikStand_ && voraus.bild.size() == pixel) {
-            grund_ = std::move(voraus.bild);
-            bildVeraltet_ = false;
-            beschriftungVeraltet_ = true;
-            ++grafikGemalt_;
-            ++vorausGemaltGenommen_;
-        }
-    }
     if (bildVeraltet_ || grund_.size() != pixel) {
         if (grund_.size() != pixel)
             grund_ = grossesBild(pixel, QImage::Format_RGB32);
-        grundMalen(grund_, grundvorlage());
+        grund_.setDevicePixelRatio(dpr);
+        grund_.fill(z.Hintergrundfarbe);
+        QPainter maler(&grund_);
+        grundMalen(maler);
         bildVeraltet_ = false;
         beschriftungVeraltet_ = true;
         ++grafikGemalt_;
@@ -484,48 +466,25 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
         beschriftungLegen();
 }
 
-Grundvorlage frmVerlaufsübersicht::grundvorlage() const {
+void frmVerlaufsübersicht::grundMalen(QPainter& p) const {
+    // A person may have 1000 runs: elements of one kind are drawn in one call each.
     const ProgrammZustand& z = *d_.zustand;
-    const qreal dpr = devicePixelRatio();
-    return Grundvorlage{grafik_,
-                        d_.bildschirm->twipsProPixelX(),
-                        d_.bildschirm->twipsProPixelY(),
-                        size() * dpr,
-                        dpr,
-                        z.Hintergrundfarbe,
-                        palette().color(QPalette::WindowText),
-                        palette().color(QPalette::Base),
-                        lblÜberschrift->geometry(),
-                        lblÜberschrift->palette().color(QPalette::WindowText),
-                        lblÜberschrift->font().toString(),
-                        static_cast<int>(lblÜberschrift->alignment()),
-                        lblÜberschrift->text(),
-                        grafikStand_};
-}
-
-namespace {
-void grundMalen(QImage& bild, const Grundvorlage& v) {
-    // A person may have 1000 runs: elements of one kind are drawn in one call each. Nothing of
-    // the screen is read here: this runs on another thread at opening.
-    bild.setDevicePixelRatio(v.dpr);
-    bild.fill(v.hintergrund);
-    QPainter p(&bild);
-    const Verlaufsgrafik& g = v.grafik;
-    const auto px = [&v](double twips) { return twips / v.twipsProPixelX; };
-    const auto py = [&v](double twips) { return twips / v.twipsProPixelY; };
+    const Verlaufsgrafik& g = grafik_;
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor fenster = palette().color(QPalette::Base);
 
     // Axes, ticks, grid.
-    p.setPen(stift(v.text, 4));
+    p.setPen(stift(text, 4));
     p.drawLine(QPointF(px(g.X1), py(g.achseY)), QPointF(px(g.X2), py(g.achseY)));
     p.drawLine(QPointF(px(g.X1), py(g.Y1)), QPointF(px(g.X1), py(g.achseY)));
-    p.setPen(stift(v.text, 3));
+    p.setPen(stift(text, 3));
     QList<QLineF> striche;
     striche.reserve(static_cast<qsizetype>(g.laeufe.size()));
     for (const Laufpunkt& l : g.laeufe)
         striche << QLineF(px(l.x), py(l.strichOben), px(l.x), py(l.strichUnten));
     p.drawLines(striche);
     for (const Gitterlinie& k : g.gitter) {
-        p.setPen(stift(v.text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
+        p.setPen(stift(text, 1, k.durchgezogen ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(px(g.X1), py(k.y)), QPointF(px(g.X2), py(k.y)));
     }
 
@@ -546,22 +505,21 @@ void grundMalen(QImage& bild, const Grundvorlage& v) {
     marken.reserve(static_cast<qsizetype>(g.laeufe.size()));
     for (const Laufpunkt& l : g.laeufe)
         marken << QRectF(px(l.median.x()) - seite / 2, py(l.median.y()) - seite / 2, seite, seite);
-    p.setPen(stift(v.fenster, 1));
+    p.setPen(stift(fenster, 1));
     p.setBrush(dunkelrot);
     p.drawRects(marken);
     p.setBrush(Qt::NoBrush);
 
     // The heading, in front of the medians (see GemalteBeschriftung).
-    p.fillRect(v.kopf, v.hintergrund);
-    p.setPen(v.kopfFarbe);
-    QFont kopfSchrift;  // of its own: a font's caches are not shared between threads
-    kopfSchrift.fromString(v.kopfSchrift);
-    p.setFont(kopfSchrift);
-    p.drawText(v.kopf, v.kopfAusrichtung, v.kopfText);
+    const QRect kopf = lblÜberschrift->geometry();
+    p.fillRect(kopf, z.Hintergrundfarbe);
+    p.setPen(lblÜberschrift->palette().color(QPalette::WindowText));
+    p.setFont(lblÜberschrift->font());
+    p.drawText(kopf, static_cast<int>(lblÜberschrift->alignment()), lblÜberschrift->text());
 
     // Value labels: left of the y axis, where no run-number label can lie, so they may lie in
     // this picture below those.
-    p.setPen(v.text);
+    p.setPen(text);
     const QFont arial = schrift(QStringLiteral("Arial"), 8.25);
     const QFont arialFett = schrift(QStringLiteral("Arial"), 8.25, true);
     for (const Gitterlinie& k : g.gitter) {
@@ -574,8 +532,6 @@ void grundMalen(QImage& bild, const Grundvorlage& v) {
                    k.text);
     }
 }
-
-}  // namespace
 
 void frmVerlaufsübersicht::beschriftungMalen() {
     // The labels of all runs in one strip below the x axis: the run numbers centred on their

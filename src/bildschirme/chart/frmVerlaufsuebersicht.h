@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
-#include <future>
 
 #include "dienste/Dienste.h"
 #include "logik/chart/Verlaufsmodell.h"
@@ -16,25 +15,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-// What the chart's picture (everything below the run-number labels) is painted from, read from
-// the screen beforehand, so that it can be painted on another thread.
-struct Grundvorlage {
-    Verlaufsgrafik grafik;
-    double twipsProPixelX;
-    double twipsProPixelY;
-    QSize pixel;
-    qreal dpr;
-    QColor hintergrund;
-    QColor text;
-    QColor fenster;  // the outline of the markers
-    QRect kopf;      // the heading
-    QColor kopfFarbe;
-    QString kopfSchrift;  // QFont::toString()
-    int kopfAusrichtung;
-    QString kopfText;
-    int stand;  // which drawing of the chart it shows
-};
 
 // The progress chart of the current person: the medians of all stored runs, with means and
 // standard deviations on request, a read-out of the run under the mouse, a user-defined value
@@ -56,8 +36,6 @@ public:
     int ablesung() const { return ablesung_; }  // run of the read-out, 0 while none is shown
     // How often the chart itself was painted (not the labels or the read-out over it).
     int grafikGemalt() const { return grafikGemalt_; }
-    // How often the picture painted on another thread at opening was taken.
-    int vorausGemaltGenommen() const { return vorausGemaltGenommen_; }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
@@ -80,7 +58,7 @@ private:
     void beenden();
     void weiterZu(Ziel ziel);
 
-    Grundvorlage grundvorlage() const;
+    void grundMalen(QPainter& p) const;
     void mittelwerteMalen(QPainter& p, const QRegion& bereich) const;
     void beschriftungMalen();
     void ablesungMalen(QPainter& p) const;
@@ -113,13 +91,6 @@ private:
     bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
     const void* vorbereiteterSpeicher_ = nullptr;  // the window's memory, faulted in already
-    int grafikStand_ = 0;                          // counts the drawings (GrafikZeichnen)
-    struct Vorausbild {
-        QImage bild;
-        int stand;
-    };
-    std::future<Vorausbild> vorausGemalt_;
-    int vorausGemaltGenommen_ = 0;
 
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels
