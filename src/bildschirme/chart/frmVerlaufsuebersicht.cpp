@@ -1,6 +1,9 @@
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGlyphRun>
@@ -13,7 +16,9 @@
 #include <QRadioButton>
 #include <QRawFont>
 #include <QtMath>
+
 #include <algorithm>
+#include <thread>
 
 #include "core/Ablage.h"
 #include "core/ProgrammZustand.h"
@@ -78,6 +83,71 @@ void bildVorbereiten(QPixmap& bild, QSize pixel, qreal dpr, const QColor& grund)
         bild = QPixmap(pixel);
     bild.setDevicePixelRatio(dpr);
     bild.fill(grund);
+}
+
+// A screen-sized picture in memory of its own, in huge pages where the system gives them on
+// request: its first painting then faults in four pages of 2 MiB instead of two thousand of
+// 4 KiB, which took 12-28 ms of processor time at 1920 x 1080. Elsewhere it is ordinary memory.
+QImage grossesBild(QSize pixel, QImage::Format format) {
+    constexpr size_t grosseSeite = size_t{2} << 20;
+    const qsizetype zeile = qsizetype{pixel.width()} * 4;
+    const size_t noetig = static_cast<size_t>(zeile) * static_cast<size_t>(pixel.height());
+    if (noetig == 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32)
+        return QImage(pixel, format);
+    const size_t laenge = (noetig + grosseSeite - 1) / grosseSeite * grosseSeite;
+    // One huge page more, so that the picture can start on a huge page's boundary.
+    void* roh = mmap(nullptr, laenge + grosseSeite, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (roh == MAP_FAILED)
+        return QImage(pixel, format);
+    const auto rohAnfang = reinterpret_cast<uintptr_t>(roh);
+    const uintptr_t anfang = (rohAnfang + grosseSeite - 1) / grosseSeite * grosseSeite;
+    if (anfang > rohAnfang)
+        munmap(roh, anfang - rohAnfang);
+    if (const size_t rest = grosseSeite - (anfang - rohAnfang); rest > 0)
+        munmap(reinterpret_cast<void*>(anfang + laenge), rest);
+    auto* daten = reinterpret_cast<uchar*>(anfang);
+    madvise(daten, laenge, MADV_HUGEPAGE);
+    struct Flaeche {
+        void* anfang;
+        size_t laenge;
+    };
+    return QImage(
+        daten, pixel.width(), pixel.height(), zeile, format,
+        [](void* info) {
+            const auto* f = static_cast<Flaeche*>(info);
+            munmap(f->anfang, f->laenge);
+            delete f;
+        },
+        new Flaeche{daten, laenge});
+}
+
+// The memory of a new window's backing store, faulted in at once on another thread. Each new
+// window gets new shared memory from the X server; written page by page as it is painted, its
+// two thousand page faults took 12-18 ms of processor time at 1920 x 1080, all at once a few.
+// Returns the thread, which the caller joins before it paints into the window.
+std::thread fensterspeicherVorbereiten(QWidget* fenster, const void*& schonVorbereitet) {
+    QBackingStore* speicher = fenster->backingStore();
+    if (speicher == nullptr || speicher->paintDevice() == nullptr ||
+        speicher->paintDevice()->devType() != QInternal::Image)
+        return {};
+    const auto* bild = static_cast<const QImage*>(speicher->paintDevice());
+    if (bild->constBits() == nullptr || bild->constBits() == schonVorbereitet)
+        return {};
+    schonVorbereitet = bild->constBits();
+#ifdef MADV_POPULATE_WRITE
+    const auto seite = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto anfang = reinterpret_cast<uintptr_t>(bild->constBits()) / seite * seite;
+    const uintptr_t ende = (reinterpret_cast<uintptr_t>(bild->constBits()) +
+                            static_cast<uintptr_t>(bild->sizeInBytes()) + seite - 1) /
+                           seite * seite;
+    // Where the kernel cannot do this, the pages come as they are painted.
+    return std::thread([anfang, ende] {
+        madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_POPULATE_WRITE);
+    });
+#else
+    return {};
+#endif
 }
 
 }  // namespace
@@ -352,8 +422,12 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     const qreal dpr = devicePixelRatio();
     const QSize pixel = size() * dpr;
     const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
+    std::thread fensterspeicher = fensterspeicherVorbereiten(this, vorbereiteterSpeicher_);
     if (bildVeraltet_ || grund_.size() != pixel) {
-        bildVorbereiten(grund_, pixel, dpr, z.Hintergrundfarbe);
+        if (grund_.size() != pixel)
+            grund_ = grossesBild(pixel, QImage::Format_RGB32);
+        grund_.setDevicePixelRatio(dpr);
+        grund_.fill(z.Hintergrundfarbe);
         QPainter maler(&grund_);
         grundMalen(maler);
         bildVeraltet_ = false;
@@ -368,9 +442,11 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     // A read-out repaints the places the box and the ring leave and reach, which may lie far
     // apart: only the region's own rectangles are painted, not the area between them.
     const QRegion bereich = ereignis->region();
+    if (fensterspeicher.joinable())
+        fensterspeicher.join();
     QPainter p(this);
     for (const QRect& r : bereich)
-        p.drawPixmap(r, grund_, pixelAusschnitt(r, dpr));
+        p.drawImage(r, grund_, pixelAusschnitt(r, dpr));
     const auto beschriftungLegen = [&] {
         for (const QRect& r : bereich) {
             const QRect streifen = r & beschriftungsBereich_;

@@ -84,12 +84,13 @@ private:
     // of run-number or date labels below the x axis (also when the label mode changes). The means
     // and the read-out are painted over them. The pictures are kept and painted over: new memory
     // of screen size costs more than the painting.
-    QPixmap grund_;
+    QImage grund_;
     QPixmap beschriftung_;        // transparent around the labels
     QRect beschriftungsBereich_;  // the strip, in pixels
     bool bildVeraltet_ = true;
     bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
+    const void* vorbereiteterSpeicher_ = nullptr;  // the window's memory, faulted in already
 
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels
