@@ -193,7 +193,17 @@ ENDE
         fi
         sleep 0.05
     done
-    pactl -s "$adresse" set-default-sink "$klangdienst_senke" || return 1
+    # Right after the sink is listed pipewire-pulse may still answer "Not supported" (1 start in
+    # 10): WirePlumber has not yet made the metadata that holds the default sink.
+    until pactl -s "$adresse" set-default-sink "$klangdienst_senke" 2> /dev/null &&
+        [ "$(pactl -s "$adresse" get-default-sink 2> /dev/null)" = "$klangdienst_senke" ]; do
+        if [ "$(date +%s)" -ge "$frist" ]; then
+            echo "klangdienst: PipeWire's default sink could not be set; its log:" >&2
+            cat "$ordner/log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
     export GLITZER_PIPEWIRE_SERVER="$adresse"
     export GLITZER_PIPEWIRE_SENKE="$ordner/senke"
     # Their session, for stopping them (setsid may have run them in a child of its own).
