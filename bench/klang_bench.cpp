@@ -208,8 +208,8 @@ QString lastmittel() {
 }
 
 // How the kernel schedules one thread, from its /proc/.../stat: "FIFO 88", "RR 5" or "nice -11"
-// (normal time sharing). A sound server's data thread that runs at normal priority loses its
-// steps to any busy process; the header says which it was.
+// (normal time sharing). A sound server's data thread at normal priority can lose its steps to
+// any busy process; the header says how each ran.
 QString planung(const QString& statDatei) {
     QFile f(statDatei);
     if (!f.open(QIODevice::ReadOnly))
