@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "Last.h"
@@ -204,6 +205,50 @@ QString lastmittel() {
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 0);
+}
+
+// How the kernel schedules one thread, from its /proc/.../stat: "FIFO 88", "RR 5" or "nice -11"
+// (normal time sharing). A sound server's data thread at normal priority can lose its steps to
+// any busy process; the header says how each ran.
+QString planung(const QString& statDatei) {
+    QFile f(statDatei);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QByteArray zeile = f.readAll();
+    // Fields after the command name; field n of proc(5) is felder[n - 3].
+    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    if (felder.size() < 39)
+        return QStringLiteral("?");
+    const int art = felder[38].toInt();
+    const QString rt = QString::fromLatin1(felder[37]);
+    switch (art) {
+        case SCHED_FIFO:
+            return QStringLiteral("FIFO ") + rt;
+        case SCHED_RR:
+            return QStringLiteral("RR ") + rt;
+        case SCHED_BATCH:
+            return QStringLiteral("batch nice ") + QString::fromLatin1(felder[16]);
+        case SCHED_IDLE:
+            return QStringLiteral("idle");
+        default:
+            return QStringLiteral("nice ") + QString::fromLatin1(felder[16]);
+    }
+}
+
+// Every thread of the process `pid`: "name(tid) FIFO 88, name(tid) nice -11, ...".
+QString fadenplanung(const QString& pid) {
+    const QDir aufgaben(QStringLiteral("/proc/%1/task").arg(pid));
+    QStringList faeden;
+    const QStringList tids = aufgaben.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& tid : tids) {
+        QFile comm(aufgaben.filePath(tid + QStringLiteral("/comm")));
+        const QString name = comm.open(QIODevice::ReadOnly)
+                                 ? QString::fromLocal8Bit(comm.readAll().trimmed())
+                                 : QStringLiteral("?");
+        faeden << QStringLiteral("%1(%2) %3")
+                      .arg(name, tid, planung(aufgaben.filePath(tid + QStringLiteral("/stat"))));
+    }
+    return faeden.isEmpty() ? QStringLiteral("gone") : faeden.join(QStringLiteral(", "));
 }
 
 double rang(std::vector<double> w, double anteil) {
@@ -435,6 +480,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The scheduling of the server's threads and of the program's sound thread, taken while the
+    // run is set up: the conditions the figures were measured under.
+    QStringList prozesse;
+    if (pipeWire)
+        prozesse = qEnvironmentVariable("GLITZER_PIPEWIRE_PIDS")
+                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    else
+        prozesse << QString::number(server.pid());
+    QStringList planungen;
+    for (const QString& pid : prozesse)
+        planungen << QStringLiteral("  server process %1: %2").arg(pid, fadenplanung(pid));
+    QStringList klangfaden;
+    for (const QString& stat : faeden("klang"))
+        klangfaden << planung(stat);
+    planungen << QStringLiteral("  program's sound thread: %1")
+                     .arg(klangfaden.isEmpty() ? QStringLiteral("gone")
+                                               : klangfaden.join(QStringLiteral(", ")));
+    if (!last.empty())
+        planungen << QStringLiteral("  load processes: %1")
+                         .arg(planung(QStringLiteral("/proc/%1/stat").arg(last.front())));
+
     const QString lastVorher = lastmittel();
     const double wand0 = mitschnitt::monotonMs();
     const double ui0 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
@@ -660,6 +726,8 @@ int main(int argc, char** argv) {
         "average (1 min) before %s, after %s\n\n",
         dauer, reize.size(), gedrueckt.size(), startDauer, qPrintable(lastVorher),
         qPrintable(lastNachher));
+    std::printf("Scheduling (FIFO/RR: real-time priority; nice: normal time sharing):\n%s\n\n",
+                qPrintable(planungen.join(QLatin1Char('\n'))));
     std::printf("Sounds asked for               %6zu  (%zu hit or applause)\n",
                 klang.aufrufe.size(), trefferklaenge);
     std::printf("  missing                      %6zu\n", fehlend);

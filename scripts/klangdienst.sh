@@ -71,6 +71,19 @@ klangdienst_einrichten() {
         "at $GLITZER_PULSE_SERVER"
 }
 
+# Copies the shipped configuration `quelle` to `ziel` with module-rt's arguments set to what RTKit
+# grants on a desktop (see klangdienst_pipewire_einrichten).
+_klangdienst_desktopvorrang() {
+    local quelle=$1 ziel=$2
+    sed -E -e 's/^([[:space:]]*)#?rt\.prio[[:space:]]*=.*/\1rt.prio = 20/' \
+        -e 's/^([[:space:]]*)#?rt\.time\.(soft|hard)[[:space:]]*=.*/\1rt.time.\2 = 200000/' \
+        "$quelle" > "$ziel" || return 1
+    if [ "$(grep -cE '^[[:space:]]*rt\.(prio = 20|time\.(soft|hard) = 200000)$' "$ziel")" -ne 3 ]; then
+        echo "klangdienst: $quelle has no module-rt arguments to set" >&2
+        return 1
+    fi
+}
+
 # PipeWire needs three daemons: pipewire (the graph; its clock at the sounds' rate, so that the
 # sink passes samples through unchanged), wireplumber (links streams to sinks) and
 # pipewire-pulse (the PulseAudio protocol the player speaks).
@@ -124,6 +137,20 @@ context.modules = [
     }
 ]
 ENDE
+    # Scheduling as on a Debian 12 desktop. There the daemons' module-rt cannot set real-time
+    # priority itself (desktop users are not in the group `pipewire` that
+    # /etc/security/limits.d/95-pipewire.conf grants rtprio 95) and asks RTKit, which the package
+    # recommends: RTKit clamps to its limits (max. real-time priority 20, nice down to -15,
+    # RLIMIT_RTTIME 200 ms), so the data threads run at real-time priority 20 and the main
+    # threads at nice -11. As root module-rt would take its default 88 directly; the copies of the
+    # shipped configurations here ask for what RTKit grants, no more.
+    _klangdienst_desktopvorrang /usr/share/pipewire/pipewire.conf \
+        "$ordner/heim/.config/pipewire/pipewire.conf" || return 1
+    _klangdienst_desktopvorrang /usr/share/pipewire/pipewire-pulse.conf \
+        "$ordner/heim/.config/pipewire/pipewire-pulse.conf" || return 1
+    mkdir -p "$ordner/heim/.config/wireplumber"
+    _klangdienst_desktopvorrang /usr/share/wireplumber/wireplumber.conf \
+        "$ordner/heim/.config/wireplumber/wireplumber.conf" || return 1
     # The daemons write their process ids, for the benchmark's CPU figures.
     # shellcheck disable=SC2016
     local daemonen='
@@ -166,7 +193,17 @@ ENDE
         fi
         sleep 0.05
     done
-    pactl -s "$adresse" set-default-sink "$klangdienst_senke" || return 1
+    # Right after the sink is listed pipewire-pulse may still answer "Not supported" (1 start in
+    # 10): WirePlumber has not yet made the metadata that holds the default sink.
+    until pactl -s "$adresse" set-default-sink "$klangdienst_senke" 2> /dev/null &&
+        [ "$(pactl -s "$adresse" get-default-sink 2> /dev/null)" = "$klangdienst_senke" ]; do
+        if [ "$(date +%s)" -ge "$frist" ]; then
+            echo "klangdienst: PipeWire's default sink could not be set; its log:" >&2
+            cat "$ordner/log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
     export GLITZER_PIPEWIRE_SERVER="$adresse"
     export GLITZER_PIPEWIRE_SENKE="$ordner/senke"
     # Their session, for stopping them (setsid may have run them in a child of its own).
