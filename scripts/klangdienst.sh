@@ -84,6 +84,21 @@ _klangdienst_desktopvorrang() {
     fi
 }
 
+# Says why PipeWire's start is given up, with the daemons' log.
+_klangdienst_pw_aufgeben() {
+    echo "klangdienst: $1; its log:" >&2
+    cat "$2/log" >&2
+}
+
+# One more short wait in a start-up loop, unless the deadline (seconds since the epoch) passed.
+_klangdienst_pw_weiter_warten() {
+    if [ "$(date +%s)" -ge "$1" ]; then
+        _klangdienst_pw_aufgeben "$2" "$3"
+        return 1
+    fi
+    sleep 0.05
+}
+
 # PipeWire needs three daemons: pipewire (the graph; its clock at the sounds' rate, so that the
 # sink passes samples through unchanged), wireplumber (links streams to sinks) and
 # pipewire-pulse (the PulseAudio protocol the player speaks).
@@ -178,31 +193,22 @@ ENDE
     local adresse="unix:$ordner/laufzeit/pulse/native"
     local frist=$(($(date +%s) + 30))
     until pactl -s "$adresse" info > /dev/null 2>&1; do
-        if ! kill -0 "$_klangdienst_pw_pid" 2>/dev/null || [ "$(date +%s)" -ge "$frist" ]; then
-            echo "klangdienst: PipeWire did not start; its log:" >&2
-            cat "$ordner/log" >&2
+        if ! kill -0 "$_klangdienst_pw_pid" 2>/dev/null; then
+            _klangdienst_pw_aufgeben "PipeWire did not start" "$ordner"
             return 1
         fi
-        sleep 0.05
+        _klangdienst_pw_weiter_warten "$frist" "PipeWire did not start" "$ordner" || return 1
     done
     until _klangdienst_antwortet "$adresse" && [ -p "$ordner/senke" ]; do
-        if [ "$(date +%s)" -ge "$frist" ]; then
-            echo "klangdienst: PipeWire's pipe sink did not come; its log:" >&2
-            cat "$ordner/log" >&2
+        _klangdienst_pw_weiter_warten "$frist" "PipeWire's pipe sink did not come" "$ordner" ||
             return 1
-        fi
-        sleep 0.05
     done
     # Right after the sink is listed pipewire-pulse may still answer "Not supported" (1 start in
     # 10): WirePlumber has not yet made the metadata that holds the default sink.
     until pactl -s "$adresse" set-default-sink "$klangdienst_senke" 2> /dev/null &&
         [ "$(pactl -s "$adresse" get-default-sink 2> /dev/null)" = "$klangdienst_senke" ]; do
-        if [ "$(date +%s)" -ge "$frist" ]; then
-            echo "klangdienst: PipeWire's default sink could not be set; its log:" >&2
-            cat "$ordner/log" >&2
-            return 1
-        fi
-        sleep 0.05
+        _klangdienst_pw_weiter_warten "$frist" "PipeWire's default sink could not be set" \
+            "$ordner" || return 1
     done
     export GLITZER_PIPEWIRE_SERVER="$adresse"
     export GLITZER_PIPEWIRE_SENKE="$ordner/senke"
