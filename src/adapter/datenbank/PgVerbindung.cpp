@@ -91,12 +91,6 @@ Dateiergebnis PgVerbindung::ausfuehren(const char* sql, const std::vector<QByteA
     return senden(sql, parameter, antwort, 0);
 }
 
-Dateiergebnis PgVerbindung::binaerAbfragen(const char* sql,
-                                           const std::vector<QByteArray>& parameter,
-                                           PgAntwort* antwort) {
-    return senden(sql, parameter, antwort, 1);
-}
-
 Dateiergebnis PgVerbindung::senden(const char* sql, const std::vector<QByteArray>& parameter,
                                    PgAntwort* antwort, int antwortform) {
     if (!verbunden())

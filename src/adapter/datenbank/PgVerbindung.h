@@ -60,14 +60,10 @@ public:
                              PgAntwort* antwort = nullptr);
     Dateiergebnis ausfuehren(const char* sql, const std::vector<QByteArray>& parameter,
                              PgAntwort* antwort = nullptr);
-    // Runs one query whose answer comes in the server's binary form: numbers as their bytes,
-    // bytea as it is stored, nothing printed by the server and parsed again here.
-    Dateiergebnis binaerAbfragen(const char* sql, const std::vector<QByteArray>& parameter,
-                                 PgAntwort* antwort);
-
     // Runs one of the commands every load and save sends: the server parses and plans it once in
     // a session, when it is prepared there under `name` at its first use, and later only runs
-    // it. `binaer`: the answer in the server's binary form, as with binaerAbfragen.
+    // it. `binaer`: the answer in the server's binary form (numbers as their bytes, bytea as it
+    // is stored, nothing printed by the server and parsed again here).
     Dateiergebnis vorbereitetAusfuehren(const char* name, const char* sql,
                                         const std::vector<QByteArray>& parameter,
                                         PgAntwort* antwort = nullptr, bool binaer = false);
