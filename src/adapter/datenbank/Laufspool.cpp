@@ -44,11 +44,13 @@ Dateiergebnis Laufspool::ablegen(const QString& kennung, const QByteArray& herku
 }
 
 QStringList Laufspool::wartende() const {
+    // Asked before every load and save: the names are matched here, as a name filter would compile
+    // a regular expression at every call.
     const QDir ordner(ordner_);
     QStringList dateien;
-    for (const QString& name :
-         ordner.entryList({QLatin1Char('*') + endung}, QDir::Files | QDir::Hidden, QDir::Name))
-        dateien << ordner.filePath(name);
+    for (const QString& name : ordner.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (name.endsWith(endung, Qt::CaseInsensitive))
+            dateien << ordner.filePath(name);
     return dateien;
 }
 
