@@ -92,6 +92,7 @@ struct Rechenzeit {
     std::atomic<double> station{0};
     std::atomic<double> ersteServerLaden{0};
     std::atomic<double> ersteServerSpeichern{0};
+    std::atomic<double> ersteStation{0};
 };
 
 constexpr int stationen = 20;
@@ -245,6 +246,8 @@ bool stationenMessen(const QByteArray& db, PgVerbindung& wartung, bool warten,
                 const double server2 = prozessCpuMs(serverprozess);
                 if (i == 0) {
                     ++ersteFertig;
+                    rechenzeit.ersteStation =
+                        rechenzeit.ersteStation + (fadenCpuMs() - stationVorher);
                     rechenzeit.ersteServerLaden = rechenzeit.ersteServerLaden + (server1 - server0);
                     rechenzeit.ersteServerSpeichern =
                         rechenzeit.ersteServerSpeichern + (server2 - server1);
@@ -468,10 +471,18 @@ int main(int argc, char** argv) {
     std::printf(
         "  first round (the %zu first saves, all at the same instant after a checkpoint): save "
         "median %.2f ms, max %.2f ms; step median %.2f ms, max %.2f ms; server process %.2f ms "
-        "loading + %.2f ms saving\n",
+        "loading + %.2f ms saving, station %.2f ms\n",
         ersteSpeichern.size(), rang(ersteSpeichern, 0.5), rang(ersteSpeichern, 1.0),
         rang(ersteSchritte, 0.5), rang(ersteSchritte, 1.0), rechenzeit.ersteServerLaden / erste,
-        rechenzeit.ersteServerSpeichern / erste);
+        rechenzeit.ersteServerSpeichern / erste, rechenzeit.ersteStation / erste);
+    // The round cannot end before all of its processor time has run on the machine's cores.
+    const double ersteRechenzeit =
+        rechenzeit.ersteServerLaden + rechenzeit.ersteServerSpeichern + rechenzeit.ersteStation;
+    std::printf(
+        "  first round's processor time: %.1f ms in all, at least %.1f ms on this machine's %u "
+        "cores\n",
+        ersteRechenzeit, ersteRechenzeit / std::max(1u, std::thread::hardware_concurrency()),
+        std::max(1u, std::thread::hardware_concurrency()));
     std::printf(
         "  WAL of the stations' saves: %.0f records, %.0f full-page images, %.1f kB per save, "
         "%.0f syncs for %zu commits\n",
