@@ -416,6 +416,10 @@ TEST_F(DatenbankAblage, LaufBeiUnterbrochenerVerbindungWartetUndKommtGenauEinmal
     };
     trennen();
     a.laufSpeichern(301, 4);
+    // The new session plans the prepared commands once, as the first one did.
+    PgAntwort planung;
+    ASSERT_TRUE(ablage->verbindung().ausfuehren("show plan_cache_mode", {}, &planung));
+    EXPECT_EQ(planung.bytes(0, 0), "force_generic_plan");
 
     // Cut while the server cannot be reached: kept in the spool, told so.
     trennen();
