@@ -97,6 +97,9 @@ struct Rechenzeit {
 
 constexpr int stationen = 20;
 constexpr int laeufeJeStation = 40;
+// The runs each station's person has before: a patient some weeks into the training. The save
+// screen's question whether the runs a station holds are still the person's reads as many.
+constexpr int laeufeVorher = 100;
 constexpr int zeitenJeLauf = 120;  // about a run of four pages of 7 x 4
 
 QString personDerStation(int s) {
@@ -104,7 +107,8 @@ QString personDerStation(int s) {
 }
 
 // A practice's store after a while: 200 other persons with 100 runs each (their indexes as large
-// as that makes them, and the table analysed as autovacuum leaves it).
+// as that makes them, and the table analysed as autovacuum leaves it), and the runs the stations'
+// persons had before.
 bool verlaufAnlegen(PgVerbindung& v) {
     return v.ausfuehren(
                "insert into personen (kennung) select 'Verlauf ' || p "
@@ -116,6 +120,14 @@ bool verlaufAnlegen(PgVerbindung& v) {
                "select 'Verlauf ' || p, k, 45000 + k, 0.5, 300, 320, 0, 310.5, 40.25, 0, 0, "
                "decode(repeat('2c01', 120), 'hex') "
                "from generate_series(1, 200) p, generate_series(1, 100) k") &&
+           v.ausfuehren(
+               "insert into laeufe (kennung, nummer, datum, uhrzeit, median, naechste_sollzeit, "
+               "reservewert, mittelwert, standardabweichung, auslassungen, "
+               "fehlerrueckmeldungen, zeiten) "
+               "select 'Person ' || s, k, 45000 + k, 0.5, 300, 320, 0, 310.5, 40.25, 0, 0, "
+               "decode(repeat('2c01', $3::integer), 'hex') "
+               "from generate_series(0, $1::integer - 1) s, generate_series(1, $2::integer) k",
+               {pgZahl(stationen), pgZahl(laeufeVorher), pgZahl(zeitenJeLauf)}) &&
            v.befehleAusfuehren("vacuum analyze");
 }
 
@@ -386,13 +398,13 @@ int main(int argc, char** argv) {
     if (ergebnis == 0) {
         PgVerbindung v(parameter(db));
         PgAntwort a;
-        // Every run there, numbered 1 to 40 per person (the key holds each number once).
+        // Every run there, numbered 1 to 140 per person (the key holds each number once).
+        constexpr int jePerson = laeufeVorher + laeufeJeStation;
         if (!v.sicherstellen() ||
             !v.ausfuehren("select count(*), count(*) filter (where nummer between 1 and $1) "
                           "from laeufe where kennung like 'Person %'",
-                          {pgZahl(laeufeJeStation)}, &a) ||
-            a.ganzzahl(0, 0) != stationen * laeufeJeStation ||
-            a.ganzzahl(0, 1) != stationen * laeufeJeStation) {
+                          {pgZahl(jePerson)}, &a) ||
+            a.ganzzahl(0, 0) != stationen * jePerson || a.ganzzahl(0, 1) != stationen * jePerson) {
             std::fprintf(stderr, "runs lost\n");
             ergebnis = 2;
         }
