@@ -186,11 +186,12 @@ Dateiergebnis PostgresAblage::anmelden() {
             {station_.toUtf8()});
         !e)
         return e;
-    // The commands of this program are simple lookups by the person's identifier, whose best plan
-    // does not depend on the values: a prepared command is planned once, at its first use, and
-    // from then on only run. Left to itself the server plans every one of the first five runs of
-    // each command anew, which is a station's first saves after start: about half of the server's
-    // work for the save screen's question. Only a head start, as below.
+    // The commands of this program find rows by a person's identifier or a station's name, or read
+    // the short person list whole; no best plan depends on the value: a prepared command is
+    // planned once, at its first use, and from then on only run. Left to itself the server plans
+    // each of the first five runs of a command anew, and those are a station's first saves after
+    // its start: planning was half of the server's work for the save screen's question. Only a
+    // head start, as below.
     v_.ausfuehren("set plan_cache_mode = force_generic_plan");
     // The save's command once for no person (it adds nothing): the server process reads what it
     // needs of the catalogs now, at the station's start, not at the first save after a run. Only
