@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "Leitung.h"
+#include "core/Serverzeitrechnung.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,11 +63,16 @@ struct Reizprotokoll {
     double verschwunden = -1;  // first damage after it that showed the cell without the heart
     double gewollt = 0;        // the reaction time aimed at
     // The X server's own stamps (its CLOCK_MONOTONIC in whole ms, 32 bits), -1 for none: the
-    // damage event that showed the heart, and the key press as the program's window got it.
+    // damage report that showed the heart (see sitzungBeobachten), and the key press as the
+    // program's window got it.
     double gezeichnetServer = -1;
     double gedruecktServer = -1;
+    // How much later the server stamped its report of that drawing to an older damage object
+    // (ms), -1 for none.
+    double berichtsabstand = -1;
     int32_t zelle = 0;  // 1-based, as the program counts
-    int32_t reserviert = 0;
+    // Drawings on the cell, after it was seen empty, that did not show the heart yet.
+    int32_t zeichnungenVorHerz = 0;
 };
 
 struct Bericht {
@@ -74,6 +81,61 @@ struct Bericht {
     int32_t xFehler = 0;       // X errors (e.g. the window gone before the damage was freed)
     int32_t eingerichtet = 0;  // 1: X connection, XDamage and XTest were available
 };
+
+// The moment the heart was drawn, on the program's clock, to judge a stored time by: the earliest
+// report of that drawing. The server writes each damage object's report with the time of writing,
+// the newest object's first; the program makes its object right before drawing, so its report may
+// be the earliest. It counts when it must be of the same drawing: the watcher saw nothing else
+// drawn on the cell since it was empty, it came after the program asked for the drawing (the
+// stamp is cut to whole ms: up to 1 ms before), and it is not later than the watcher's.
+// `gefragt`, `programm`: when the program asked and its report, on its clock, -1 for none.
+inline std::optional<double> gezeichnetAufUhr(const Reizprotokoll& r, double gefragt,
+                                              double programm) {
+    if (r.gezeichnetServer < 0)
+        return std::nullopt;
+    const std::optional<double> beobachtet =
+        serverzeitAufUhr(static_cast<uint32_t>(r.gezeichnetServer), r.erschienen + 1);
+    if (!beobachtet)
+        return std::nullopt;
+    if (programm >= 0 && gefragt >= 0 && programm >= gefragt - 1 && r.zeichnungenVorHerz == 0 &&
+        programm < *beobachtet)
+        return programm;
+    return beobachtet;
+}
+
+// The program's share of one stored time in ms: stored minus the server-stamped reaction time
+// (the press's stamp minus the drawing's, as gezeichnetAufUhr takes it); empty without stamps.
+inline std::optional<double> eigenanteil(const Reizprotokoll& r, double gespeichert, double gefragt,
+                                         double programm) {
+    if (r.gedruecktServer < 0)
+        return std::nullopt;
+    const std::optional<double> gezeichnet = gezeichnetAufUhr(r, gefragt, programm);
+    const std::optional<double> taste =
+        serverzeitAufUhr(static_cast<uint32_t>(r.gedruecktServer), r.gedrueckt + 1000);
+    if (!gezeichnet || !taste)
+        return std::nullopt;
+    return gespeichert - (*taste - *gezeichnet);
+}
+
+// How much later the server stamped its reports of the pictures' drawings to an older damage
+// object than to a newer one.
+struct Berichtsabstaende {
+    size_t gemessen = 0;
+    size_t spaeter = 0;  // stamped later by 1 ms or more
+    double groesster = 0;
+};
+inline Berichtsabstaende berichtsabstaende(const std::vector<Reizprotokoll>& reize) {
+    Berichtsabstaende b;
+    for (const Reizprotokoll& r : reize) {
+        if (r.berichtsabstand < 0)
+            continue;
+        ++b.gemessen;
+        if (r.berichtsabstand >= 1)
+            ++b.spaeter;
+        b.groesster = std::max(b.groesster, r.berichtsabstand);
+    }
+    return b;
+}
 
 // The reaction times the watcher aims at: seven in ten spread over 150 to 380 ms, two into the
 // last 2.5 ms of the presentation, one after its end (so that the picture is taken away and its
@@ -221,6 +283,10 @@ private:
         protokoll_.clear();
         const Window fenster = s.fenster;
         std::mt19937 zufall(s.saat);
+        // The server stamps each damage report when it writes it, the newest object's first; on
+        // a busy computer reports of one drawing lie milliseconds apart. The newer object is the
+        // one watched; the older one shows how much later a report can be stamped.
+        const Damage aelter = XDamageCreate(dpy_, fenster, XDamageReportRawRectangles);
         const Damage schaden = XDamageCreate(dpy_, fenster, XDamageReportRawRectangles);
         // The key presses as the window gets them, for the server's stamp of each.
         XSelectInput(dpy_, fenster, KeyPressMask);
@@ -232,6 +298,7 @@ private:
         size_t erwartet = 0;
         bool scharf = !herzIn(fenster, zellen[0]);
         long aktuell = -1;  // the record of the picture shown last
+        int32_t zeichnungenVorHerz = 0;
         // The start key, once the program is in its event loop.
         const double startzeit = monotonMs() + 500;
         bool gestartet = false;
@@ -254,6 +321,22 @@ private:
                 if (e.type != schadenBasis_ + XDamageNotify)
                     continue;
                 const XRectangle flaeche = reinterpret_cast<XDamageNotifyEvent&>(e).area;
+                const double stempel =
+                    static_cast<double>(reinterpret_cast<XDamageNotifyEvent&>(e).timestamp);
+                if (reinterpret_cast<XDamageNotifyEvent&>(e).damage == aelter) {
+                    if (aktuell >= 0) {
+                        Reizprotokoll& r = protokoll_[static_cast<size_t>(aktuell)];
+                        // Stamps are 32-bit milliseconds: the distance is taken modulo 2^32.
+                        const auto spaeter =
+                            static_cast<uint32_t>(static_cast<uint32_t>(stempel) -
+                                                  static_cast<uint32_t>(r.gezeichnetServer));
+                        if (r.berichtsabstand < 0 && r.gezeichnetServer >= 0 &&
+                            trifft(flaeche, zellen[static_cast<size_t>(r.zelle - 1)]) &&
+                            spaeter < 60000)
+                            r.berichtsabstand = spaeter;
+                    }
+                    continue;
+                }
                 if (aktuell >= 0) {
                     Reizprotokoll& r = protokoll_[static_cast<size_t>(aktuell)];
                     const Zelle& z = zellen[static_cast<size_t>(r.zelle - 1)];
@@ -264,6 +347,8 @@ private:
                 if (!trifft(flaeche, naechste))
                     continue;
                 if (!herzIn(fenster, naechste)) {
+                    if (scharf)
+                        ++zeichnungenVorHerz;
                     scharf = true;
                     continue;
                 }
@@ -276,8 +361,9 @@ private:
                 }
                 Reizprotokoll r;
                 r.erschienen = t;
-                r.gezeichnetServer =
-                    static_cast<double>(reinterpret_cast<XDamageNotifyEvent&>(e).timestamp);
+                r.gezeichnetServer = stempel;
+                r.zeichnungenVorHerz = zeichnungenVorHerz;
+                zeichnungenVorHerz = 0;
                 r.zelle = static_cast<int32_t>(erwartet + 1);
                 r.gewollt = gewollteReaktionszeit(static_cast<int>(protokoll_.size()) + 1,
                                                   s.sollzeit, zufall);
@@ -321,6 +407,7 @@ private:
         }
         // The window may be gone already; the error that brings is only counted.
         XDamageDestroy(dpy_, schaden);
+        XDamageDestroy(dpy_, aelter);
         XSync(dpy_, False);
     }
 

@@ -40,6 +40,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "BeobachteteServerzeit.h"
 #include "Last.h"
 #include "adapter/EreignisWarten.h"
 #include "adapter/PulseKlang.h"
@@ -139,51 +140,6 @@ public:
 
 private:
     PulseKlang& innen_;
-};
-
-// The display server's times as the program got them, to tell why a stored time is off: per
-// picture when the drawing was asked for, drawn and answered, and how much input the program
-// handled in between; every input's server time against its handling.
-class BeobachteteServerzeit : public Serverzeit {
-public:
-    struct Zeichnung {
-        double gefragt = -1;     // program clock, just before drawing
-        double gezeichnet = -1;  // the server's stamp on the program clock
-        double erhalten = -1;    // program clock when the answer came
-        size_t eingabenDazwischen = 0;
-    };
-    struct Eingabe {
-        double behandelt;
-        double zeit;
-    };
-
-    BeobachteteServerzeit(Serverzeit& innen, const Uhr& uhr) : innen_(innen), uhr_(uhr) {}
-    double eingabezeit(unsigned long stempel, double behandelt) const override {
-        const double t = innen_.eingabezeit(stempel, behandelt);
-        eingaben.push_back({behandelt, t});
-        return t;
-    }
-    void gezeichnetUm(QObject* fenster, QObject* kontext,
-                      std::function<void(double)> antwort) override {
-        const size_t nr = zeichnungen.size();
-        zeichnungen.push_back({uhr_.Millisekunden()});
-        const size_t eingabenVorher = eingaben.size();
-        innen_.gezeichnetUm(fenster, kontext,
-                            [this, nr, eingabenVorher, antwort = std::move(antwort)](double t) {
-                                Zeichnung& z = zeichnungen[nr];
-                                z.gezeichnet = t;
-                                z.erhalten = uhr_.Millisekunden();
-                                z.eingabenDazwischen = eingaben.size() - eingabenVorher;
-                                antwort(t);
-                            });
-    }
-
-    std::vector<Zeichnung> zeichnungen;
-    mutable std::vector<Eingabe> eingaben;
-
-private:
-    Serverzeit& innen_;
-    const Uhr& uhr_;
 };
 
 struct StilleMeldungen : Meldungen {
@@ -689,26 +645,30 @@ int main(int argc, char** argv) {
             gedrueckt.push_back(&r);
     std::vector<double> eigen;
     size_t zuKurz = 0;
+    const auto& zeichnungen = beobachteteServerzeit.zeichnungen;
     if (gedrueckt.size() == gespeichert.size())
         for (size_t i = 0; i < gedrueckt.size(); ++i) {
             const auto& r = *gedrueckt[i];
-            if (r.gezeichnetServer < 0 || r.gedruecktServer < 0)
+            const auto bild = static_cast<size_t>(&r - reize.data());
+            const BeobachteteServerzeit::Zeichnung zg =
+                bild < zeichnungen.size() ? zeichnungen[bild] : BeobachteteServerzeit::Zeichnung{};
+            const auto e = beobachtung::eigenanteil(r, gespeichert[i], zg.gefragt, zg.gezeichnet);
+            if (!e)
                 continue;
-            const double e = gespeichert[i] - (r.gedruecktServer - r.gezeichnetServer);
-            eigen.push_back(std::abs(e));
-            if (e < -1)
+            eigen.push_back(std::abs(*e));
+            if (*e < -1)
                 ++zuKurz;
             // Why: how the picture's drawing was timed.
-            const auto bild = static_cast<size_t>(&r - reize.data());
-            if (std::abs(e) >= 2 && bild < beobachteteServerzeit.zeichnungen.size()) {
-                const auto& zg = beobachteteServerzeit.zeichnungen[bild];
+            if (std::abs(*e) >= 2)
                 std::fprintf(stderr,
                              "press %zu off by %+.0f ms: picture %zu asked %.2f, drawn %+.2f, "
-                             "answer %+.2f ms later, %zu inputs handled before it\n",
-                             i + 1, e, bild + 1, zg.gefragt, zg.gezeichnet - zg.gefragt,
-                             zg.erhalten - zg.gezeichnet, zg.eingabenDazwischen);
-            }
+                             "answer %+.2f ms later, %zu inputs handled before it, %d drawings "
+                             "on the cell before the heart\n",
+                             i + 1, *e, bild + 1, zg.gefragt, zg.gezeichnet - zg.gefragt,
+                             zg.erhalten - zg.gezeichnet, zg.eingabenDazwischen,
+                             r.zeichnungenVorHerz);
         }
+    const beobachtung::Berichtsabstaende abstaende = beobachtung::berichtsabstaende(reize);
 
     std::printf(
         "klang_bench: %d pages of %d x %d cells, target time %.0f ms, %s, %s%s, %u cores, "
@@ -753,6 +713,10 @@ int main(int argc, char** argv) {
     zeile("PlaySound holds the UI thread", aufrufdauer);
     zeile("|stored - server-stamped|", eigen);
     std::printf("\nStored times too short by > 1 ms against the server's stamps: %zu\n", zuKurz);
+    std::printf(
+        "The server's reports of one drawing to two damage objects stamped 1 ms or more "
+        "apart: %zu of %zu pictures, at most %.0f ms\n",
+        abstaende.spaeter, abstaende.gemessen, abstaende.groesster);
     const int anfragen = serverzeit.anfragen();
     const int antworten = serverzeit.antworten();
     std::printf(

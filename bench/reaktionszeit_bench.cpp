@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "BeobachteteServerzeit.h"
 #include "Last.h"
 #include "adapter/EreignisWarten.h"
 #include "adapter/QtDienste.h"
@@ -214,7 +215,10 @@ struct Laufdaten {
     beobachtung::Bericht bericht;
     std::vector<beobachtung::Reizprotokoll> reize;
     double versatz = 0;  // CLOCK_MONOTONIC minus the program's clock, ms
-    double cpuUi = 0;    // CPU seconds per wall second
+    // The server's stamps as the program got them, to tell why a stored time is off.
+    std::vector<BeobachteteServerzeit::Zeichnung> zeichnungen;
+    std::vector<BeobachteteServerzeit::Eingabe> eingaben;
+    double cpuUi = 0;  // CPU seconds per wall second
     double cpuProzess = 0;
     double dauer = 0;  // s
 };
@@ -261,7 +265,8 @@ Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, beobachtung::Beobachterkanal
     d.zufall = &pausen;
     // The display server's stamps and the priority request, as main makes them.
     QtServerzeit serverzeit(uhr);
-    d.serverzeit = &serverzeit;
+    BeobachteteServerzeit beobachteteServerzeit(serverzeit, uhr);
+    d.serverzeit = &beobachteteServerzeit;
     QtVorrang vorrang;
     d.vorrang = &vorrang;
 
@@ -306,6 +311,8 @@ Laufdaten laufMessen(Warten& wartenInnen, Uhr& uhr, beobachtung::Beobachterkanal
     l.cpuUi = (ui1 - ui0) / l.dauer;
     l.cpuProzess = (prozess1 - prozess0) / l.dauer;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    l.zeichnungen = beobachteteServerzeit.zeichnungen;
+    l.eingaben = beobachteteServerzeit.eingaben;
 
     if (!beobachter.beenden(l.bericht, l.reize)) {
         l.fehler = QStringLiteral("the watcher sent no report");
@@ -368,6 +375,7 @@ struct Methode {
     Streuung beginn;     // picture seen minus the deadline it was drawn for
     Streuung ende;       // picture seen gone minus the end of its presentation
     Streuung dauer;      // presentation seen minus the target time
+    beobachtung::Berichtsabstaende abstaende;  // the server's reports of one drawing apart
     double cpuUi = 0, cpuProzess = 0, laufdauer = 0;
     bool echtzeit = false;
 };
@@ -381,6 +389,7 @@ Methode auswerten(const Laufdaten& l) {
     m.echtzeit = l.bericht.echtzeit != 0;
     if (!m.fehler.isEmpty())
         return m;
+    m.abstaende = beobachtung::berichtsabstaende(l.reize);
 
     // Every press the watcher sent must have been stored as the time of its picture.
     std::vector<const beobachtung::Reizprotokoll*> gedrueckt;
@@ -403,13 +412,24 @@ Methode auswerten(const Laufdaten& l) {
             ++m.zuKurz;
         if (r.gezeichnetServer < 0 || r.gedruecktServer < 0)
             continue;
+        const auto bild = static_cast<size_t>(&r - l.reize.data());
+        const BeobachteteServerzeit::Zeichnung programm =
+            bild < l.zeichnungen.size() ? l.zeichnungen[bild] : BeobachteteServerzeit::Zeichnung{};
         const auto gezeichnet =
-            serverzeitAufUhr(static_cast<uint32_t>(r.gezeichnetServer), r.erschienen + 1);
+            beobachtung::gezeichnetAufUhr(r, programm.gefragt, programm.gezeichnet);
         const auto taste =
             serverzeitAufUhr(static_cast<uint32_t>(r.gedruecktServer), r.gedrueckt + 1000);
-        if (!gezeichnet || !taste)
+        const auto e =
+            beobachtung::eigenanteil(r, l.gespeichert[i], programm.gefragt, programm.gezeichnet);
+        if (!gezeichnet || !taste || !e)
             continue;
-        eigen.push_back(l.gespeichert[i] - (r.gedruecktServer - r.gezeichnetServer));
+        eigen.push_back(*e);
+        if (std::abs(*e) >= 2)
+            std::fprintf(stderr,
+                         "press %zu off by %+.0f ms: cell %d, the program's report of the drawing "
+                         "%+.1f ms from the earliest, %d drawings on the cell before the heart\n",
+                         i + 1, *e, r.zelle, programm.gezeichnet - *gezeichnet,
+                         r.zeichnungenVorHerz);
         erkennen.push_back(r.erschienen - *gezeichnet);
         zustellen.push_back(*taste - r.gedrueckt);
     }
@@ -561,6 +581,9 @@ int main(int argc, char** argv) {
     streuungszeile("presentation - target time", projekt.dauer, busy.dauer);
     zahlzeile("stored too short by > 1.5 ms", static_cast<double>(projekt.zuKurz),
               static_cast<double>(busy.zuKurz), 0);
+    zahlzeile("reports of a drawing 1+ ms apart", static_cast<double>(projekt.abstaende.spaeter),
+              static_cast<double>(busy.abstaende.spaeter), 0);
+    zahlzeile("  at most [ms]", projekt.abstaende.groesster, busy.abstaende.groesster, 0);
     zahlzeile("CPU UI thread [% of a core]", 100 * projekt.cpuUi, 100 * busy.cpuUi, 1);
     zahlzeile("CPU program [% of a core]", 100 * projekt.cpuProzess, 100 * busy.cpuProzess, 1);
     zahlzeile("run [s]", projekt.laufdauer, busy.laufdauer, 0);
@@ -571,7 +594,11 @@ int main(int argc, char** argv) {
         "the end of their presentation.\nIndented: the same error split at the X server's "
         "stamps (whole ms, +0.5 ms on the clock):\nthe program's own share against the "
         "server-stamped reaction time, and the two delays of the measuring\npath that the "
-        "true time contains and no program can see.\n\n");
+        "true time contains and no program can see. The server stamps each damage report when\n"
+        "it writes it, the newest damage object's first, so reports of one drawing may lie apart\n"
+        "(counted above with an older object of the watcher's); the drawing's stamp is the\n"
+        "earliest report of it: the watcher's, or the program's own when nothing else was drawn\n"
+        "on the cell in between.\n\n");
 
     bool erreicht = true;
     std::printf("Goals for the program's waits (%s):\n", mitLast ? "every core loaded" : "idle");

@@ -85,7 +85,9 @@ void PrintTo(const Fund& f, std::ostream* aus) {
 
 namespace {
 
-// Every sound arrived whole, or was cut where the next one begins (within 1 ms).
+// Every sound arrived whole, or was cut where the next one begins. The next one starts where the
+// server reads next after the switch: on a busy machine a few milliseconds of silence may lie
+// between (seen up to 2 ms); a sound cut short by anything else ends far earlier.
 void ganzOderVomNaechstenGeschnitten(const std::vector<Fund>& funde) {
     for (size_t i = 0; i < funde.size(); ++i) {
         const Fund& f = funde[i];
@@ -94,7 +96,7 @@ void ganzOderVomNaechstenGeschnitten(const std::vector<Fund>& funde) {
         ASSERT_LT(i + 1, funde.size())
             << "sound " << f.klang << " cut short by nothing, after " << f.gespielt << " samples";
         const auto ende = static_cast<double>(f.beginn + f.gespielt);
-        EXPECT_NEAR(ende, static_cast<double>(funde[i + 1].beginn), klangformat::Rate / 1000.0)
+        EXPECT_NEAR(ende, static_cast<double>(funde[i + 1].beginn), 5 * klangformat::Rate / 1000.0)
             << "sound " << f.klang << " stops " << f.gespielt << " samples in, apart from sound "
             << funde[i + 1].klang << " that follows";
     }
