@@ -31,12 +31,28 @@
 klangdienst_senke=nul
 klangdienst_rate=22050
 
+# pactl with the home `heim` (empty: the user's own, for a server the user named): libpulse makes
+# a cookie file in the home's config folder when it finds none, which in the user's home would be
+# left behind by the tests.
+_klangdienst_pactl() {
+    local heim=$1
+    shift
+    if [ -z "$heim" ]; then
+        pactl "$@"
+    else
+        env HOME="$heim" XDG_CONFIG_HOME="$heim/.config" pactl "$@"
+    fi
+}
+
+# Whether the server `adresse` has the sink; `heim` as above.
 _klangdienst_antwortet() {
-    pactl -s "$1" list short sinks 2>/dev/null | awk '{print $2}' | grep -qx "$klangdienst_senke"
+    local adresse=$1 heim=$2
+    _klangdienst_pactl "$heim" -s "$adresse" list short sinks 2>/dev/null | awk '{print $2}' |
+        grep -qx "$klangdienst_senke"
 }
 
 klangdienst_einrichten() {
-    if [ -n "${GLITZER_PULSE_SERVER:-}" ] && _klangdienst_antwortet "$GLITZER_PULSE_SERVER"; then
+    if [ -n "${GLITZER_PULSE_SERVER:-}" ] && _klangdienst_antwortet "$GLITZER_PULSE_SERVER" ""; then
         echo "klangdienst: using the sound server at $GLITZER_PULSE_SERVER"
         return 0
     fi
@@ -57,7 +73,7 @@ klangdienst_einrichten() {
         < /dev/null > "$ordner/log" 2>&1 &
     _klangdienst_pid=$!
     local frist=$(($(date +%s) + 30))
-    until _klangdienst_antwortet "unix:$ordner/native"; do
+    until _klangdienst_antwortet "unix:$ordner/native" "$ordner/heim"; do
         if ! kill -0 "$_klangdienst_pid" 2>/dev/null || [ "$(date +%s)" -ge "$frist" ]; then
             echo "klangdienst: PulseAudio did not start; its log:" >&2
             cat "$ordner/log" >&2
@@ -65,7 +81,8 @@ klangdienst_einrichten() {
         fi
         sleep 0.05
     done
-    pactl -s "unix:$ordner/native" set-default-sink "$klangdienst_senke" || return 1
+    _klangdienst_pactl "$ordner/heim" -s "unix:$ordner/native" set-default-sink \
+        "$klangdienst_senke" || return 1
     export GLITZER_PULSE_SERVER="unix:$ordner/native"
     echo "klangdienst: PulseAudio ready in $(($(date +%s%N) / 1000000 - beginn)) ms" \
         "at $GLITZER_PULSE_SERVER"
@@ -118,7 +135,7 @@ _klangdienst_pw_weiter_warten() {
 # user.
 klangdienst_pipewire_einrichten() {
     if [ -n "${GLITZER_PIPEWIRE_SERVER:-}" ] && [ -p "${GLITZER_PIPEWIRE_SENKE:-}" ] &&
-        _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER"; then
+        _klangdienst_antwortet "$GLITZER_PIPEWIRE_SERVER" ""; then
         echo "klangdienst: using the PipeWire server at $GLITZER_PIPEWIRE_SERVER"
         return 0
     fi
@@ -192,21 +209,23 @@ ENDE
     _klangdienst_pw_sitzung=$_klangdienst_pw_pid
     local adresse="unix:$ordner/laufzeit/pulse/native"
     local frist=$(($(date +%s) + 30))
-    until pactl -s "$adresse" info > /dev/null 2>&1; do
+    until _klangdienst_pactl "$ordner/heim" -s "$adresse" info > /dev/null 2>&1; do
         if ! kill -0 "$_klangdienst_pw_pid" 2>/dev/null; then
             _klangdienst_pw_aufgeben "PipeWire did not start" "$ordner"
             return 1
         fi
         _klangdienst_pw_weiter_warten "$frist" "PipeWire did not start" "$ordner" || return 1
     done
-    until _klangdienst_antwortet "$adresse" && [ -p "$ordner/senke" ]; do
+    until _klangdienst_antwortet "$adresse" "$ordner/heim" && [ -p "$ordner/senke" ]; do
         _klangdienst_pw_weiter_warten "$frist" "PipeWire's pipe sink did not come" "$ordner" ||
             return 1
     done
     # Right after the sink is listed pipewire-pulse may still answer "Not supported" (1 start in
     # 10): WirePlumber has not yet made the metadata that holds the default sink.
-    until pactl -s "$adresse" set-default-sink "$klangdienst_senke" 2> /dev/null &&
-        [ "$(pactl -s "$adresse" get-default-sink 2> /dev/null)" = "$klangdienst_senke" ]; do
+    until _klangdienst_pactl "$ordner/heim" -s "$adresse" set-default-sink "$klangdienst_senke" \
+        2> /dev/null &&
+        [ "$(_klangdienst_pactl "$ordner/heim" -s "$adresse" get-default-sink 2> /dev/null)" = \
+            "$klangdienst_senke" ]; do
         _klangdienst_pw_weiter_warten "$frist" "PipeWire's default sink could not be set" \
             "$ordner" || return 1
     done
@@ -216,8 +235,10 @@ ENDE
     _klangdienst_pw_sitzung=$(ps -o sid= -p "$(cat "$ordner/pipewire.pid")" | tr -d ' ')
     GLITZER_PIPEWIRE_PIDS=$(cat "$ordner"/*.pid | tr '\n' ' ')
     export GLITZER_PIPEWIRE_PIDS
+    local name
+    name=$(_klangdienst_pactl "$ordner/heim" -s "$adresse" info | sed -n 's/^Server Name: //p')
     echo "klangdienst: PipeWire ready in $(($(date +%s%N) / 1000000 - beginn)) ms" \
-        "at $GLITZER_PIPEWIRE_SERVER ($(pactl -s "$adresse" info | sed -n 's/^Server Name: //p'))"
+        "at $GLITZER_PIPEWIRE_SERVER ($name)"
 }
 
 # Stops the process `pid` and the process group `gruppe` (empty: none): politely, then after
