@@ -405,6 +405,7 @@ void frmVerlaufsübersicht::maxGewaehlt(int index) {
 void frmVerlaufsübersicht::mittelwertUmschalten() {
     // The marks are shown or hidden over the chart as it is painted.
     d_.zustand->optionen.ZeigeMittelwertSD = checkStandardabweichung->isChecked() ? 1 : 0;
+    zusammensetzungVeraltet_ = rect();
     update();
 }
 
@@ -417,11 +418,11 @@ void frmVerlaufsübersicht::resizeEvent(QResizeEvent* ereignis) {
 
 void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     // The layers, from back to front: the chart, the run-number labels, the means, the read-out,
-    // the band above the heading, the date labels.
+    // the band above the heading, the date labels. The first three are kept together in one
+    // picture, from which a read-out copies the places it leaves.
     const ProgrammZustand& z = *d_.zustand;
     const qreal dpr = devicePixelRatio();
     const QSize pixel = size() * dpr;
-    const bool mitMittelwerten = z.optionen.ZeigeMittelwertSD != 0;
     std::thread fensterspeicher = fensterspeicherVorbereiten(this, vorbereiteterSpeicher_);
     if (bildVeraltet_ || grund_.size() != pixel) {
         if (grund_.size() != pixel)
@@ -432,12 +433,17 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
         grundMalen(maler);
         bildVeraltet_ = false;
         beschriftungVeraltet_ = true;
+        zusammensetzungVeraltet_ = rect();
         ++grafikGemalt_;
     }
     if (beschriftungVeraltet_) {
+        zusammensetzungVeraltet_ |= beschriftungsBereich_;
         beschriftungMalen();
+        zusammensetzungVeraltet_ |= beschriftungsBereich_;
         beschriftungVeraltet_ = false;
     }
+    if (!zusammensetzungVeraltet_.isEmpty())
+        zusammensetzen();
 
     // A read-out repaints the places the box and the ring leave and reach, which may lie far
     // apart: only the region's own rectangles are painted, not the area between them.
@@ -446,24 +452,43 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
         fensterspeicher.join();
     QPainter p(this);
     for (const QRect& r : bereich)
-        p.drawImage(r, grund_, pixelAusschnitt(r, dpr));
-    const auto beschriftungLegen = [&] {
-        for (const QRect& r : bereich) {
-            const QRect streifen = r & beschriftungsBereich_;
-            if (!streifen.isEmpty())
-                p.drawPixmap(
-                    streifen, beschriftung_,
-                    pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
-        }
-    };
-    if (!datumsModus_)
-        beschriftungLegen();
-    if (mitMittelwerten)
-        mittelwerteMalen(p, bereich);
+        p.drawImage(r, zusammengesetzt_, pixelAusschnitt(r, dpr));
     ablesungMalen(p);
     p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), z.Hintergrundfarbe);
     if (datumsModus_)
-        beschriftungLegen();
+        beschriftungLegen(p, bereich);
+}
+
+void frmVerlaufsübersicht::zusammensetzen() {
+    const qreal dpr = devicePixelRatio();
+    if (zusammengesetzt_.size() != grund_.size()) {
+        zusammengesetzt_ = grossesBild(grund_.size(), QImage::Format_RGB32);
+        zusammensetzungVeraltet_ = rect();
+    }
+    zusammengesetzt_.setDevicePixelRatio(dpr);
+    const QRegion bereich = zusammensetzungVeraltet_;
+    QPainter p(&zusammengesetzt_);
+    // Labels and means are laid over what lies below them only here: where they were already
+    // laid, a second layer would darken their soft edges.
+    p.setClipRegion(bereich);
+    for (const QRect& r : bereich)
+        p.drawImage(r, grund_, pixelAusschnitt(r, dpr));
+    if (!datumsModus_)
+        beschriftungLegen(p, bereich);
+    if (d_.zustand->optionen.ZeigeMittelwertSD != 0)
+        mittelwerteMalen(p, bereich);
+    zusammensetzungVeraltet_ = QRegion();
+}
+
+void frmVerlaufsübersicht::beschriftungLegen(QPainter& p, const QRegion& bereich) const {
+    const qreal dpr = devicePixelRatio();
+    for (const QRect& r : bereich) {
+        const QRect streifen = r & beschriftungsBereich_;
+        if (!streifen.isEmpty())
+            p.drawPixmap(
+                streifen, beschriftung_,
+                pixelAusschnitt(streifen.translated(-beschriftungsBereich_.topLeft()), dpr));
+    }
 }
 
 void frmVerlaufsübersicht::grundMalen(QPainter& p) const {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 #include "dienste/Dienste.h"
@@ -61,6 +62,8 @@ private:
     void grundMalen(QPainter& p) const;
     void mittelwerteMalen(QPainter& p, const QRegion& bereich) const;
     void beschriftungMalen();
+    void zusammensetzen();
+    void beschriftungLegen(QPainter& p, const QRegion& bereich) const;
     void ablesungMalen(QPainter& p) const;
     QRectF ablesungsKasten() const;  // pixels
     QRectF ringKasten() const;       // pixels, the circle
@@ -81,12 +84,15 @@ private:
     Verlaufsgrafik grafik_;
     // The chart in two pictures, painted anew only when it changes: everything below the
     // run-number labels (when the range, the layout or the print layout changes), and the strip
-    // of run-number or date labels below the x axis (also when the label mode changes). The means
-    // and the read-out are painted over them. The pictures are kept and painted over: new memory
-    // of screen size costs more than the painting.
+    // of run-number or date labels below the x axis (also when the label mode changes). A third
+    // puts them together with the means over them (also when the means are switched); the
+    // read-out is painted over that. The pictures are kept and painted over: new memory of screen
+    // size costs more than the painting.
     QImage grund_;
     QPixmap beschriftung_;        // transparent around the labels
     QRect beschriftungsBereich_;  // the strip, in pixels
+    QImage zusammengesetzt_;
+    QRegion zusammensetzungVeraltet_;  // pixels, where the third picture no longer matches
     bool bildVeraltet_ = true;
     bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
