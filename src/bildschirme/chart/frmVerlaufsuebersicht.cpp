@@ -616,14 +616,14 @@ void frmVerlaufsübersicht::beschriftungMalen() {
 
 void frmVerlaufsübersicht::mittelwerteMalen(QPainter& p, const QRegion& bereich) const {
     // Means and deviations, in front of the medians and every label of the chart, of the runs
-    // whose marks reach one of `bereich`'s rectangles (a read-out repaints small parts); the
+    // whose marks reach one of `bereich`'s rectangles (a label mode switch renews the strip); the
     // rounded mean marker is drawn once and then stamped.
     const Verlaufsgrafik& g = grafik_;
     const double mittelSeite = px(MittelwertmarkeSeite);
     const double halbeBreite = qMax(mittelSeite, px(MedianmarkeSeite)) / 2 + 2;
     // Where a run's marks lie: its bar with both caps and its mean marker, with room to spare.
-    // A read-out repaints two small places; a run whose marks reach neither is not drawn at all
-    // (a dotted bar costs its whole length however little of it is repainted).
+    // A run whose marks reach none of them is not drawn at all (a dotted bar costs its whole
+    // length however little of it is repainted).
     const QRect umfang = bereich.boundingRect();
     const auto imBereich = [&](const Laufpunkt& l) {
         const double x = px(l.x);

@@ -82,7 +82,7 @@ private:
     bool druckLaeuft_ = false;
     bool verlassen_ = false;
     Verlaufsgrafik grafik_;
-    // The chart in two pictures, painted anew only when it changes: everything below the
+    // The chart in three pictures, painted anew only when it changes: everything below the
     // run-number labels (when the range, the layout or the print layout changes), and the strip
     // of run-number or date labels below the x axis (also when the label mode changes). A third
     // puts them together with the means over them (also when the means are switched); the
