@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -99,13 +100,24 @@ struct Dialoganblick {
     QStringList daten;
 };
 
-Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString& fotoname) {
+// The dialog's list is filled by a worker thread after the dialog shows; with
+// `mindestZeilen` the look waits (at most five seconds) until that many entries are listed.
+Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString& fotoname,
+                            int mindestZeilen = 0) {
     Dialoganblick a;
     auto* warten = new QTimer;
     warten->setInterval(20);
-    QObject::connect(warten, &QTimer::timeout, [&a, warten, fotoname] {
+    QElapsedTimer seitSichtbar;
+    // Everything captured lives on this frame, which waits in oeffnen() while the timer runs.
+    QObject::connect(warten, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
+            return;
+        if (!seitSichtbar.isValid())
+            seitSichtbar.start();
+        const auto* geladen = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (geladen && geladen->model()->rowCount(geladen->rootIndex()) < mindestZeilen &&
+            seitSichtbar.elapsed() < 5000)
             return;
         warten->stop();
         a.titel = dialog->windowTitle();
@@ -155,7 +167,7 @@ TEST_F(Deutsch, BilddialogIstDeutschUndNenntDenFilterEinmal) {
             QTest::mouseClick(optionen->findChild<QAbstractButton*>("cmdBildAuswählen"),
                               Qt::LeftButton);
         },
-        QStringLiteral("Bilddialog.png"));
+        QStringLiteral("Bilddialog.png"), 2);
     EXPECT_EQ(a.filter, QStringList{QStringLiteral("Bitmaps (*.bmp, *.gif, *.jpg, *.wmf)")});
     EXPECT_EQ(a.titel, QStringLiteral("Öffnen"));
     EXPECT_TRUE(a.knoepfe.contains(QStringLiteral("Abbrechen")))
