@@ -261,6 +261,12 @@ TEST(Laeufe, LadenNachDemEigenenSpeichernZeigtWasAndereTaten) {
                  laufAnhaengenFuer(andere, static_cast<int16_t>(700 + k));
              ASSERT_TRUE(dort->ergebnisseSpeichern(andere));
          }},
+        // Removed with the person: no run is left to answer the question.
+        {"alle Läufe entfernt",
+         [&](ProgrammZustand&) {
+             ASSERT_TRUE(dort->verbindung().ausfuehren("delete from laeufe where kennung = $1",
+                                                       {dana.toUtf8()}));
+         }},
     };
     ProgrammZustand z(QStringLiteral("/kein/programmordner"));
     z.personen.Personenkennung = dana;

@@ -41,12 +41,12 @@ constexpr const char* laeufeLesen =
     "select datum, uhrzeit, median, naechste_sollzeit, reservewert, mittelwert, "
     "standardabweichung, auslassungen, fehlerrueckmeldungen, zeiten, herkunft from laeufe "
     "where kennung = $1 order by nummer limit $2";
-// How many runs the person has and the mark of the last one. Runs are only ever added, with the
-// next number, or removed all together with the person, and every run has a mark of its own: when
-// both are what this station loaded or saved last, the runs are the ones it holds.
+// The number and mark of the person's last run (no row: no runs). Runs are only ever added, with
+// the next number, or removed all together with the person, so the last number is how many there
+// are, and every run has a mark of its own: when both are what this station loaded or saved last,
+// the runs are the ones it holds. One step down the key's index, however many runs there are.
 constexpr const char* laeufeStand =
-    "select count(*), coalesce((select herkunft::text from laeufe where kennung = $1 "
-    "order by nummer desc limit 1), '') from laeufe where kennung = $1";
+    "select nummer, herkunft::text from laeufe where kennung = $1 order by nummer desc limit 1";
 // A station saving runs of one person while others save runs of the same person gives up
 // after so many numbers taken before it.
 constexpr int nummernVersuche = 50;
@@ -285,8 +285,10 @@ Dateiergebnis PostgresAblage::ergebnisseLaden(ProgrammZustand& z) {
                                                            {kennung.toUtf8()}, &stand);
                 !f)
                 return f;
-            unveraendert = stand.zeilen() == 1 && stand.ganzzahl(0, 0) == geladen_ &&
-                           stand.bytes(0, 1) == letzteMarke_;
+            unveraendert = stand.zeilen() == 0
+                               ? geladen_ == 0 && letzteMarke_.isEmpty()
+                               : stand.zeilen() == 1 && stand.ganzzahl(0, 0) == geladen_ &&
+                                     stand.bytes(0, 1) == letzteMarke_;
             if (unveraendert)
                 return Dateiergebnis::gelungen();
         }
