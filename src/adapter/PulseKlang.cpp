@@ -14,10 +14,12 @@ namespace {
 // the sink's own latency follows it (ADJUST_LATENCY).
 constexpr pa_usec_t PufferUs = 10 * PA_USEC_PER_MSEC;
 // PipeWire's PulseAudio service runs its whole graph in steps derived from this length: the
-// stream asks for a quarter of it, and the graph takes the power of two below (at 22050 Hz 128
-// samples, 5.8 ms, for 40 ms; 64 samples, 2.9 ms, for 10 or 20 ms). Steps that short are missed
-// on a busy computer, and a long sound arrives with holes of silence.
-constexpr pa_usec_t PufferPipeWireUs = 40 * PA_USEC_PER_MSEC;
+// stream asks for a quarter of it, and the graph takes the power of two below (at 22050 Hz 256
+// samples, 11.6 ms, for 80 ms; 128 samples, 5.8 ms, for 40 ms). A step the server's threads miss
+// leaves a hole of silence in the sound playing; steps of 5.8 ms were missed often enough, even
+// on an idle computer, that one sound in twenty or thirty had a hole. The longer step costs a few
+// milliseconds before a sound starts.
+constexpr pa_usec_t PufferPipeWireUs = 80 * PA_USEC_PER_MSEC;
 // Waiting for a server that is not there.
 constexpr pa_usec_t WiederholungUs = 1 * PA_USEC_PER_SEC;
 // A sound asked for while the first connection was still being made plays once it is ready,
