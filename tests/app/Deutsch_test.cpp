@@ -115,8 +115,8 @@ Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString&
             return;
         if (!seitSichtbar.isValid())
             seitSichtbar.start();
-        const auto* geladen = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (geladen && geladen->model()->rowCount(geladen->rootIndex()) < mindestZeilen &&
+        const auto* liste = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (liste && liste->model()->rowCount(liste->rootIndex()) < mindestZeilen &&
             seitSichtbar.elapsed() < 5000)
             return;
         warten->stop();
@@ -130,7 +130,7 @@ Dialoganblick dialogAnsehen(const std::function<void()>& oeffnen, const QString&
         for (const QLabel* l : dialog->findChildren<QLabel*>())
             if (l->isVisible())
                 a.beschriftungen << l->text();
-        if (const auto* liste = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        if (liste) {
             const QAbstractItemModel* m = liste->model();
             for (int i = 0; i < m->rowCount(liste->rootIndex()); ++i) {
                 a.groessen << m->index(i, 1, liste->rootIndex()).data().toString();
