@@ -15,8 +15,7 @@
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
 #include "logik/drucken/Druckerwahl.h"
-#include "tests/support/Laufbau.h"
-#include "tests/support/TestUmgebung.h"
+#include "tests/chart/Verlaufsfixture.h"
 #include "werkzeug/Bildschirmwerkzeug.h"
 
 namespace {
@@ -33,41 +32,8 @@ QStringList vorgeleseneNamen(QWidget* w) {
     return namen;
 }
 
-// Four runs on three days, medians 300 to 360 ms, means 20 ms above, SD 40.
-void laeufeSpeichern(ProgrammZustand& z) {
-    const double tage[] = {45274, 45274, 45275, 45280};
-    laeufeEintragen(z.ergebnisse, 4, [&tage](int k) {
-        const auto median = static_cast<int16_t>(280 + 20 * k);
-        return Testlauf{.datum = tage[k - 1],
-                        .median = median,
-                        .mittelwert = 300.0 + 20 * k,
-                        .standardabweichung = 40,
-                        .zeiten = {median}};
-    });
-    ASSERT_TRUE(ErgebnisseSpeichern(z));
-}
-
-class VerlaufTest : public ::testing::Test {
+class VerlaufTest : public VerlaufFixture {
 protected:
-    void SetUp() override {
-        z().personen.Personenkennung = QStringLiteral("Anna");
-        laeufeSpeichern(z());
-        z().optionen.ZeigeMittelwertSD = 1;
-        ASSERT_TRUE(OptionenSpeichern(z()));
-        u.drucker.installiert = {QStringLiteral("Flur"), QStringLiteral("Praxis")};
-        u.drucker.aktuell = QStringLiteral("Praxis");
-    }
-    void TearDown() override {
-        delete fenster.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    ProgrammZustand& z() { return *u.zustand; }
-    frmVerlaufsübersicht& oeffnen() {
-        auto* f = new frmVerlaufsübersicht(u.dienste);
-        fenster = f;
-        f->oeffnen();
-        return *f;
-    }
     template <typename T>
     T* kind(const char* name) {
         T* w = fenster->findChild<T*>(QString::fromUtf8(name));
@@ -86,9 +52,6 @@ protected:
         b->setCurrentIndex(index);
         emit b->activated(index);
     }
-
-    TestUmgebung u;
-    QPointer<frmVerlaufsübersicht> fenster;
 };
 
 TEST_F(VerlaufTest, OpeningShowsTheChartOfTheStoredRuns) {

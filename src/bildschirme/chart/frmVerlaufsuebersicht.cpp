@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -150,6 +151,24 @@ std::thread fensterspeicherVorbereiten(QWidget* fenster, const void*& schonVorbe
 #endif
 }
 
+// Qt's X11 backing store sends what was painted to the X server through shared memory, and
+// before it paints over such a place again it waits for a round trip to the server (which may
+// still be reading it). A read-out paints over the places the one before sent, so every movement
+// waited for the server before its own painting: two more wake-ups on the way to the screen, and
+// on a busy computer the wait for the server's turn. Beginning and ending a painting without
+// painting anything takes that wait at once; called when the screen is idle after a painting,
+// the next read-out paints straight away. Only under X11 with an opaque window: elsewhere a
+// begun painting may mean more, and on a window with alpha it clears the place.
+void fensterspeicherFreigeben(QWidget* fenster, const QRegion& bereich) {
+    QBackingStore* speicher = fenster->backingStore();
+    const QWindow* fensterGriff = fenster->windowHandle();
+    if (speicher == nullptr || fensterGriff == nullptr || fensterGriff->format().hasAlpha() ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    speicher->beginPaint(bereich);
+    speicher->endPaint();
+}
+
 }  // namespace
 
 frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
@@ -160,6 +179,11 @@ frmVerlaufsübersicht::frmVerlaufsübersicht(Dienste& d, bool ueberAbschied)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // Right after the painting has been sent, as soon as the event loop is idle.
+    speicherFreigabe_.setSingleShot(true);
+    speicherFreigabe_.setInterval(0);
+    connect(&speicherFreigabe_, &QTimer::timeout, this,
+            [this] { fensterspeicherFreigeben(this, gemalterBereich_); });
 
     lblÜberschrift = new GemalteBeschriftung(this);
     lblÜberschrift->setObjectName(QStringLiteral("lblÜberschrift"));
@@ -457,6 +481,8 @@ void frmVerlaufsübersicht::paintEvent(QPaintEvent* ereignis) {
     p.fillRect(QRectF(0, 0, width(), py(0.02 * masse_.H)), z.Hintergrundfarbe);
     if (datumsModus_)
         beschriftungLegen(p, bereich);
+    gemalterBereich_ = bereich;
+    speicherFreigabe_.start();
 }
 
 void frmVerlaufsübersicht::zusammensetzen() {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include "dienste/Dienste.h"
@@ -97,6 +98,8 @@ private:
     bool beschriftungVeraltet_ = true;
     int grafikGemalt_ = 0;
     const void* vorbereiteterSpeicher_ = nullptr;  // the window's memory, faulted in already
+    QTimer speicherFreigabe_;  // after a painting: the window's memory ready for the next one
+    QRegion gemalterBereich_;
 
     int ablesung_ = 0;
     QPointF ablesungsPunkt_;  // pixels
