@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include "bildschirme/chart/frmVerlaufsuebersicht.h"
 #include "core/Datenablage.h"
@@ -41,6 +42,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ProgrammZustand& z() { return *u.zustand; }
+    // What the screen shows of the chart's window, once the pending events are handled.
+    static QImage gezeigt(frmVerlaufsübersicht& f) {
+        QCoreApplication::processEvents();
+        return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A read-out's pointer position in twips and the run it shows (0: none).
+    struct Schritt {
+        double x, y;
+        int lauf;
+    };
     frmVerlaufsübersicht& oeffnen() {
         auto* f = new frmVerlaufsübersicht(u.dienste);
         fenster = f;

@@ -17,24 +17,16 @@ TEST_F(VerlaufFensterTest, ReadOutsThroughTheXServerLeaveNothingBehind) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     const Verlaufsgrafik& g = f.grafik();
     const double mitteY = (g.Y1 + g.achseY) / 2;
-    const auto gezeigt = [&f] {
-        QCoreApplication::processEvents();
-        return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    struct Schritt {
-        double x, y;
-        int lauf;
-    };
     const Schritt schritte[] = {
         {g.laeufe[0].x + 15, mitteY, 1},       {g.laeufe[1].x + 15, mitteY + 300, 2},
         {g.laeufe[2].x + 15, mitteY - 300, 3}, {g.laeufe[3].x + 15, mitteY + 600, 4},
         {g.laeufe[1].x + 15, mitteY, 2},       {g.laeufe[3].x + 15, g.achseY + 300, 0},
     };
-    QImage vorher = gezeigt();
+    QImage vorher = gezeigt(f);
     for (const Schritt& s : schritte) {
         QTest::mouseMove(&f, QPoint(qRound(s.x / 15), qRound(s.y / 15)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.ablesung() == s.lauf; }, 5000)) << s.lauf;
-        const QImage bild = gezeigt();
+        const QImage bild = gezeigt(f);
         EXPECT_EQ(bild, f.grab().toImage().convertToFormat(QImage::Format_RGB32)) << s.lauf;
         EXPECT_NE(bild, vorher) << s.lauf;
         vorher = bild;

@@ -115,15 +115,7 @@ TEST_F(VerlaufTest, TheReadOutLeavesNothingBehind) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     const Verlaufsgrafik& g = f.grafik();
     const double mitteY = (g.Y1 + g.achseY) / 2;
-    const auto gezeigt = [&f] {
-        QCoreApplication::processEvents();
-        return f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage ohne = gezeigt();
-    struct Schritt {
-        double x, y;
-        int lauf;
-    };
+    const QImage ohne = gezeigt(f);
     const Schritt schritte[] = {
         {g.laeufe[0].x + 15, mitteY, 1},
         {g.laeufe[3].x + 15, mitteY + 600, 4},
@@ -132,13 +124,13 @@ TEST_F(VerlaufTest, TheReadOutLeavesNothingBehind) {
     for (const Schritt& s : schritte) {
         mausNach(f, s.x, s.y);
         ASSERT_EQ(f.ablesung(), s.lauf);
-        const QImage bild = gezeigt();
+        const QImage bild = gezeigt(f);
         EXPECT_EQ(bild, f.grab().toImage().convertToFormat(QImage::Format_RGB32)) << s.lauf;
         if (s.lauf != 0) {
             EXPECT_NE(bild, ohne);
         }
     }
-    EXPECT_EQ(gezeigt(), ohne);
+    EXPECT_EQ(gezeigt(f), ohne);
 }
 
 TEST_F(VerlaufTest, SwitchesAndLabelModesChangeNoRange) {
