@@ -700,7 +700,9 @@ int main(int argc, char** argv) {
     if (mitAusfall)
         std::printf("  asked for while the server was away (%.1f s) %zu; server back in %.0f ms\n",
                     (wiederDa - weg) / 1000, inDerAusfallzeit, ausfall->zurueck.load() - weg);
-    std::printf("  foreign stretches in the recording %zu\n\n", fremde.size());
+    std::printf("  foreign stretches in the recording %zu\n", fremde.size());
+    std::printf("  found the stream played out (nothing thrown away) %d\n\n",
+                pulse.leerAngetroffen());
     std::printf("[ms]                               median     p95     p99     max      n\n");
     const auto zeile = [](const char* name, const std::vector<double>& w) {
         std::printf("%-32s %8.2f %7.2f %7.2f %7.2f %6zu\n", name, rang(w, 0.5), rang(w, 0.95),

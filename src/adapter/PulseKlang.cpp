@@ -140,10 +140,18 @@ void PulseKlang::verlangtesSpielen() {
 
 // A missing sound still cuts the one before: every PlaySound replaces what is heard.
 void PulseKlang::abspielen(const Proben& p) {
-    fertig(pa_stream_flush(strom_, nullptr, nullptr));
+    // Only what still plays is thrown away. On PipeWire a flush costs the next sound a step of
+    // the graph (11.6 ms) in about one case of five, and most sounds come after the one before
+    // has ended. The server's report that the stream ran dry counts only once everything written
+    // can have played: a report on its way from before the last sound must not skip its cut.
+    if (!leerGemeldet_ || pa_rtclock_now() < ausgespieltAb_)
+        fertig(pa_stream_flush(strom_, nullptr, nullptr));
+    else
+        ++leerAngetroffen_;
     if (p.empty())
         return;
-    const size_t bytes = p.size() * sizeof(int16_t);
+    leerGemeldet_ = false;
+    size_t bytes = p.size() * sizeof(int16_t);
     pa_stream_write(strom_, p.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
     // PipeWire plays a stream only in whole requests and holds back a last part shorter than
     // one, which the next sound's flush then throws away: the sound's end would be cut. Silence
@@ -153,7 +161,9 @@ void PulseKlang::abspielen(const Proben& p) {
             pa_usec_to_bytes(PufferPipeWireUs, &strom) / sizeof(int16_t), 0);
         pa_stream_write(strom_, stille.data(), stille.size() * sizeof(int16_t), nullptr, 0,
                         PA_SEEK_RELATIVE);
+        bytes += stille.size() * sizeof(int16_t);
     }
+    ausgespieltAb_ = pa_rtclock_now() + pa_bytes_to_usec(bytes, &strom);
     // A sound shorter than the buffer would otherwise wait for more data before it starts.
     if (bytes < pa_usec_to_bytes(pufferUs_, &strom))
         fertig(pa_stream_trigger(strom_, nullptr, nullptr));
@@ -184,9 +194,11 @@ void PulseKlang::trennen() {
     bereit_ = false;
     if (strom_) {
         pa_stream_set_state_callback(strom_, nullptr, nullptr);
+        pa_stream_set_underflow_callback(strom_, nullptr, nullptr);
         pa_stream_disconnect(strom_);
         pa_stream_unref(strom_);
         strom_ = nullptr;
+        leerGemeldet_ = false;
     }
     if (kontext_) {
         pa_context_set_state_callback(kontext_, nullptr, nullptr);
@@ -253,6 +265,7 @@ void PulseKlang::stromOeffnen(bool pipeWire) {
         return;
     }
     pa_stream_set_state_callback(strom_, stromGeaendert, this);
+    pa_stream_set_underflow_callback(strom_, leergelaufen, this);
     pa_buffer_attr puffer{};
     puffer.maxlength = static_cast<uint32_t>(-1);
     puffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(pufferUs_, &strom));
@@ -264,6 +277,12 @@ void PulseKlang::stromOeffnen(bool pipeWire) {
         trennen();
         spaeterVerbinden();
     }
+}
+
+void PulseKlang::leergelaufen(pa_stream* s, void* selbst) {
+    auto* k = static_cast<PulseKlang*>(selbst);
+    if (s == k->strom_)
+        k->leerGemeldet_ = true;
 }
 
 void PulseKlang::stromGeaendert(pa_stream* s, void* selbst) {

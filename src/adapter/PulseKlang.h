@@ -47,6 +47,8 @@ public:
     // Sounds replaced by a newer one before libpulse's thread took them: they were never sent,
     // as the newer one would have cut them at once.
     int uebersprungen() const { return uebersprungen_.load(); }
+    // Sounds that found the stream played out: nothing was left to throw away.
+    int leerAngetroffen() const { return leerAngetroffen_.load(); }
 
 private:
     using Proben = std::vector<int16_t>;
@@ -61,6 +63,7 @@ private:
     void abspielen(const Proben& p);
     static void kontextGeaendert(pa_context* k, void* selbst);
     static void stromGeaendert(pa_stream* s, void* selbst);
+    static void leergelaufen(pa_stream* s, void* selbst);
     static void wiederholen(pa_mainloop_api* api, pa_time_event* e, const struct timeval*,
                             void* selbst);
     void verlangtesSpielen();
@@ -81,8 +84,13 @@ private:
     const Proben* wartend_ = nullptr;
     uint64_t wartendSeit_ = 0;  // microseconds, libpulse's monotonic clock
     uint64_t pufferUs_ = 0;     // the open stream's target length
+    // The server reported the stream empty, and when all written so far can have played
+    // (microseconds, libpulse's monotonic clock): nothing is left to throw away then.
+    bool leerGemeldet_ = false;
+    uint64_t ausgespieltAb_ = 0;
     std::atomic<bool> bereit_{false};
     std::atomic<bool> pipeWire_{false};
     std::atomic<int> verbindungen_{0};
     std::atomic<int> uebersprungen_{0};
+    std::atomic<int> leerAngetroffen_{0};
 };

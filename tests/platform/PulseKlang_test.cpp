@@ -163,16 +163,23 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Server, KlangTest, ::testing::ValuesIn(AlleTonserver),
                          [](const auto& fall) { return std::string(fall.param.name); });
 
+// The second hit comes after the first has played out, into a stream with nothing left to throw
+// away; the late sound right after it must still cut it.
 TEST_P(KlangTest, SpaetGleichNachTrefferSchneidetIhnAb) {
+    spielen(Treffer);
+    warten(600);
+    const int leerVorher = klang_->leerAngetroffen();
     spielen(Treffer);
     warten(60);
     spielen(Spaet);
     const std::vector<Fund> f = funde(500);
-    ASSERT_EQ(klaengeIn(f), (std::vector<int>{Treffer, Spaet}));
+    EXPECT_EQ(klang_->leerAngetroffen(), leerVorher + 1);
+    ASSERT_EQ(klaengeIn(f), (std::vector<int>{Treffer, Treffer, Spaet}));
+    EXPECT_TRUE(f[0].ganz);
     // How much of the hit sound came depends on the scheduling (benchmarked, not tested here).
-    EXPECT_FALSE(f[0].ganz);
-    EXPECT_GT(f[0].gespielt, 0u);
-    EXPECT_TRUE(f[1].ganz);
+    EXPECT_FALSE(f[1].ganz);
+    EXPECT_GT(f[1].gespielt, 0u);
+    EXPECT_TRUE(f[2].ganz);
     ganzOderVomNaechstenGeschnitten(f);
 }
 
