@@ -151,8 +151,9 @@ void PulseKlang::abspielen(const Proben& p) {
     if (p.empty())
         return;
     leerGemeldet_ = false;
-    size_t bytes = p.size() * sizeof(int16_t);
+    const size_t bytes = p.size() * sizeof(int16_t);
     pa_stream_write(strom_, p.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE);
+    size_t geschrieben = bytes;
     // PipeWire plays a stream only in whole requests and holds back a last part shorter than
     // one, which the next sound's flush then throws away: the sound's end would be cut. Silence
     // after it carries the end out.
@@ -161,9 +162,9 @@ void PulseKlang::abspielen(const Proben& p) {
             pa_usec_to_bytes(PufferPipeWireUs, &strom) / sizeof(int16_t), 0);
         pa_stream_write(strom_, stille.data(), stille.size() * sizeof(int16_t), nullptr, 0,
                         PA_SEEK_RELATIVE);
-        bytes += stille.size() * sizeof(int16_t);
+        geschrieben += stille.size() * sizeof(int16_t);
     }
-    ausgespieltAb_ = pa_rtclock_now() + pa_bytes_to_usec(bytes, &strom);
+    ausgespieltAb_ = pa_rtclock_now() + pa_bytes_to_usec(geschrieben, &strom);
     // A sound shorter than the buffer would otherwise wait for more data before it starts.
     if (bytes < pa_usec_to_bytes(pufferUs_, &strom))
         fertig(pa_stream_trigger(strom_, nullptr, nullptr));
